@@ -9,5 +9,7 @@
 // ends at is the one replaced, and the link stays. An existing file keeps its permission bits;
 // a new one is made 0644 less the umask. The temporary file is "<file>.tmp<process id>", and the
 // ones that processes which have ended left behind are removed first, so that no left-over can
-// stand in a later save's way. False, with the old file untouched, when anything fails.
+// stand in a later save's way. Only a regular file is replaced: where the path, after its links,
+// holds anything else (a device, a named pipe, a socket, a folder), nothing there is touched and
+// the result is false. False, with the old file untouched, when anything fails.
 bool ReplaceRegularFile(const std::string& hostPath, const void* bytes, std::size_t size);
