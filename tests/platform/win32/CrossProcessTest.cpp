@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/win32/Win32.h"
+#include "platform/win32/SharedFolder.h"
 #include "platform/win32/WindowRecord.h"
 #include "tests/support/OwnRuntimeFolder.h"
 #include "tests/support/SpecialFiles.h"
