@@ -109,7 +109,8 @@ Folder OpenFolder()
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     attempt(runtime ? runtime : "", nullptr);
     attempt(HomeFolder(), ".cache");
-    attempt("/tmp", nullptr);
+    const char* temporary = std::getenv("TMPDIR");
+    attempt(temporary && *temporary ? temporary : "/tmp", nullptr);
     return folder;
 }
 
