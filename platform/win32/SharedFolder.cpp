@@ -116,7 +116,8 @@ Folder OpenFolder()
 
 const Folder& TheFolder()
 {
-    static const Folder folder = OpenFolder();
+    // Never destroyed: exit handlers still take records out through it.
+    static const Folder& folder = *new Folder(OpenFolder());
     return folder;
 }
 
