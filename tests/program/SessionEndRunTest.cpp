@@ -19,6 +19,7 @@
 
 #include "platform/win32/Win32.h"
 #include "tests/program/ProgramRun.h"
+#include "tests/support/SpecialFiles.h"
 #include "tests/support/XvfbServer.h"
 
 namespace fs = std::filesystem;
@@ -158,26 +159,23 @@ TEST_F(SessionEndRunTest, RecordsOfKilledRunsAreGoneAfterTheNextStart)
     // a socket nobody reads and a window record.
     const std::string reused = std::to_string(getpid());
     {
-        ProgramRun::Output("python3 -c \"import socket; s=socket.socket(socket.AF_UNIX, socket.SOCK_DGRAM); s.bind('" +
-                           (SharedFolderOf() / (reused + ".sock")).string() + "')\"");
+        ASSERT_TRUE(MakeSocketAt((SharedFolderOf() / (reused + ".sock")).string()));
         std::ofstream(SharedFolderOf() / (reused + "-1.win")) << "iconic 0\nprop 1 KARNTAMOWINDOW\n";
     }
     ASSERT_EQ(Records().size(), 4u) << Joined(Records());
 
+    // The game itself clears them: this process does not look into the folder meanwhile.
     pid_t next = run.Start();
     ASSERT_GT(next, 0);
-    ASSERT_NE(ProgramRun::WaitForGameWindow(), nullptr);
-    std::vector<std::string> now;
-    for (int i = 0; i < 100; ++i) {
-        now = Records();
-        if (now.size() == 2) {
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
     const std::string own = std::to_string(next);
-    std::sort(now.begin(), now.end());
-    EXPECT_EQ(Joined(now), own + "-1.win " + own + ".sock ");
+    const std::string expected = own + "-1.win " + own + ".sock ";
+    std::vector<std::string> now;
+    for (int i = 0; i < 200 && Joined(now) != expected; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        now = Records();
+        std::sort(now.begin(), now.end());
+    }
+    EXPECT_EQ(Joined(now), expected);
     kill(next, SIGTERM);
     EXPECT_EQ(run.Wait(next, 20000), 1);
     EXPECT_EQ(Joined(Records()), "");
