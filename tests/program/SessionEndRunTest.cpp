@@ -127,6 +127,24 @@ TEST_F(SessionEndRunTest, HangUpAfterF5WritesTheFullScreenModeAndLeavesNoRecords
     EXPECT_EQ(Joined(Records()), "");
 }
 
+// Started with hang-ups ignored (as nohup starts it), the game plays on after one.
+TEST_F(SessionEndRunTest, AHangUpIgnoredFromTheStartIsLeftIgnored)
+{
+    ProgramRun run;
+    struct sigaction ignore{}, previous{};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGHUP, &ignore, &previous);
+    pid_t pid = run.Start();
+    sigaction(SIGHUP, &previous, nullptr);
+    ASSERT_GT(pid, 0);
+    ASSERT_NE(ProgramRun::WaitForGameWindow(), nullptr);
+    ASSERT_TRUE(ProgramRun::WaitForFirstPicture());
+    kill(pid, SIGHUP);
+    EXPECT_EQ(run.Wait(pid, 2000), -1) << "the game ended";
+    kill(pid, SIGTERM);
+    EXPECT_EQ(run.Wait(pid, 20000), 1);
+}
+
 // The X server goes away under the game (the user logged out): the game ends its ordinary way
 // without a display.
 TEST_F(SessionEndRunTest, LostDisplayAfterF5WritesTheFullScreenModeAndLeavesNoRecords)
