@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/win32/SessionEnd.h"
 #include "platform/win32/WaitSignal.h"
 #include "platform/win32/Win32Clock.h"
 #include "platform/win32/Win32HostedWindow.h"
@@ -92,6 +93,22 @@ void PostKey(HWND window, int vk, bool down, bool repeat)
     PostToThread(window->owner, msg);
 }
 
+// A request to end the program (a termination signal, a hang-up, the display gone): every
+// window is asked to close, as its close button would, so the program ends its ordinary way.
+void CloseAllWindows()
+{
+    std::vector<HWND> windows;
+    {
+        std::lock_guard lock(WindowMutex());
+        windows = LocalWindows();
+    }
+    for (HWND w : windows) {
+        if (IsWindow(w) && !w->destroyed && w->proc) {
+            w->proc(w, WM_CLOSE, 0, 0);
+        }
+    }
+}
+
 void HandleSdlEvent(const SDL_Event& e)
 {
     switch (e.type) {
@@ -133,21 +150,9 @@ void HandleSdlEvent(const SDL_Event& e)
         }
         break;
     }
-    case SDL_QUIT: {
-        // A request to end the program (a termination signal): every window is asked to close,
-        // as its close button would, so the program ends its ordinary way.
-        std::vector<HWND> windows;
-        {
-            std::lock_guard lock(WindowMutex());
-            windows = LocalWindows();
-        }
-        for (HWND w : windows) {
-            if (IsWindow(w) && !w->destroyed && w->proc) {
-                w->proc(w, WM_CLOSE, 0, 0);
-            }
-        }
+    case SDL_QUIT:
+        CloseAllWindows();
         break;
-    }
     default:
         break;
     }
@@ -213,7 +218,10 @@ bool HasInput()
         std::lock_guard lock(WindowMutex());
         hasWindows = !LocalWindows().empty() && LocalWindows().front()->owner == std::this_thread::get_id();
     }
-    if (hasWindows) {
+    if (hasWindows && SessionEndPending()) {
+        return true;
+    }
+    if (hasWindows && !DisplayLost()) {
         SDL_PumpEvents();
         return SDL_PeepEvents(nullptr, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
     }
@@ -257,10 +265,16 @@ void PumpEvents()
             break;
         }
     }
-    SDL_Event e;
-    SDL_PumpEvents();
-    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
-        HandleSdlEvent(e);
+    // Nothing more is read from a display that has gone: its windows are closed instead.
+    if (!DisplayLost()) {
+        SDL_Event e;
+        SDL_PumpEvents();
+        while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+            HandleSdlEvent(e);
+        }
+    }
+    if (TakeSessionEnd()) {
+        CloseAllWindows();
     }
     HandleRemoteRequests();
 }

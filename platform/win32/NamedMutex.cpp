@@ -7,7 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -16,9 +18,9 @@
 
 #include "platform/win32/FileHandle.h"
 #include "platform/win32/MessageQueue.h"
+#include "platform/win32/SharedFolder.h"
 #include "platform/win32/WaitSignal.h"
 #include "platform/win32/Win32Kernel.h"
-#include "platform/win32/WindowRecord.h"
 
 namespace {
 
@@ -60,33 +62,35 @@ bool TryAcquire(MutexObject* m)
     return false;
 }
 
-std::string LockFilePath(const std::string& name)
+std::string LockFileName(const std::string& name)
 {
     std::string safe;
     for (char c : name) {
         safe += (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-') ? c : '_';
     }
-    return win32::InSharedFolder("mutex-" + safe);
+    return "mutex-" + safe;
 }
 
-// The file whose lock stands for the name, opened for reading and writing; -1 when none can be
-// had. Whatever was left at the name that is not a file of this user's (a folder, a pipe, a
-// device, a link) is never opened, and the next name of a fixed sequence is tried instead. Every
-// process walks the sequence alike and stops at the same file, so a left-over cannot keep the
-// name from being made.
+// The file whose lock stands for the name, opened for reading and writing through the shared
+// folder's descriptor; -1 when none can be had. Whatever was left at the name that is not a
+// file of this user's (a folder, a pipe, a device, a link) is never opened, and the next name
+// of a fixed sequence is tried instead. Every process walks the sequence alike and stops at the
+// same file, so a left-over cannot keep the name from being made.
 int OpenLockFile(const std::string& name)
 {
-    const std::string base = LockFilePath(name);
-    if (base.empty()) {
+    const int folder = win32::SharedFolderFd();
+    if (folder < 0) {
         return -1;
     }
+    const std::string base = LockFileName(name);
     for (int n = 0; n < 10; ++n) {
-        std::string path = n == 0 ? base : base + "." + std::to_string(n);
+        std::string file = n == 0 ? base : base + "." + std::to_string(n);
         struct stat info{};
-        if (lstat(path.c_str(), &info) == 0 && (!S_ISREG(info.st_mode) || info.st_uid != geteuid())) {
+        if (fstatat(folder, file.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            (!S_ISREG(info.st_mode) || info.st_uid != geteuid())) {
             continue;
         }
-        int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+        int fd = openat(folder, file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
         if (fd < 0) {
             continue;
         }
@@ -96,6 +100,17 @@ int OpenLockFile(const std::string& name)
         close(fd);
     }
     return -1;
+}
+
+// A name that cannot be made stops a program that asked for it, and the user has to learn why
+// (the program itself says nothing): told once per name on standard error.
+void ReportUnmadeName(const std::string& name)
+{
+    std::string why = win32::SharedFolderFd() < 0
+                          ? "no folder of this user's own could be had for it (" + win32::SharedFolderProblem() + ")"
+                          : "every file name for it in " + win32::SharedFolder() + " is taken by something else";
+    std::fprintf(stderr, "%s: the name \"%s\" shared with other programs cannot be made: %s\n",
+                 program_invocation_short_name, name.c_str(), why.c_str());
 }
 
 }  // namespace
@@ -115,6 +130,7 @@ HANDLE CreateMutexA(SECURITY_ATTRIBUTES*, BOOL initialOwner, LPCSTR name)
             object->name = name;
             int fd = OpenLockFile(name);
             if (fd < 0) {
+                ReportUnmadeName(name);
                 delete object;
                 SetLastError(ERROR_ACCESS_DENIED);
                 return nullptr;

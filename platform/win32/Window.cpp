@@ -2,6 +2,7 @@
 #include <cctype>
 #include <unistd.h>
 
+#include "platform/win32/SessionEnd.h"
 #include "platform/win32/Win32Resources.h"
 #include "platform/win32/Win32Sdl.h"
 #include "platform/win32/Win32Window.h"
@@ -123,6 +124,9 @@ bool EnsureSdlVideo()
             }
         }
         g_sdlThread = std::this_thread::get_id();
+        if (ok) {
+            WatchSessionEnd();
+        }
     });
     return ok;
 }

@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/win32/SessionEnd.h"
+
 namespace {
 
 Display* Connection(void* display)
@@ -108,6 +110,7 @@ X11WindowManager* X11WindowManager::Of(SDL_Window* window)
     if (!SdlX11(window, &info)) {
         return nullptr;
     }
+    win32::KeepRunningWhenLost(info.info.x11.display);
     auto& instance = Instance();
     if (!instance) {
         // The connection lives as long as the process: the program has one display.
@@ -115,6 +118,7 @@ X11WindowManager* X11WindowManager::Of(SDL_Window* window)
         if (!own) {
             return nullptr;
         }
+        win32::KeepRunningWhenLost(own);
         instance.reset(new X11WindowManager(own));
     }
     return instance->Running() ? instance.get() : nullptr;

@@ -4,7 +4,9 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/inotify.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,11 +16,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/win32/Win32.h"
+#include "platform/win32/SharedFolder.h"
 #include "platform/win32/WindowRecord.h"
 #include "tests/support/OwnRuntimeFolder.h"
 #include "tests/support/SpecialFiles.h"
@@ -31,11 +35,10 @@ namespace {
 
 OwnRuntimeFolder g_runtime;
 
-// Runs the probe program with these arguments and the given runtime folder; its exit status
-// and what it printed.
-int RunProbe(const std::vector<std::string>& arguments, const std::string& runtime, std::string* printed = nullptr)
+// Starts the probe program with these arguments and the given runtime folder, its output in
+// the given file; its pid, or -1.
+pid_t StartProbe(const std::vector<std::string>& arguments, const std::string& runtime, const std::string& output)
 {
-    std::string output = fs::temp_directory_path() / ("probe-output-" + std::to_string(getpid()));
     std::vector<char*> args{const_cast<char*>(WIN32_PROBE)};
     for (const std::string& a : arguments) {
         args.push_back(const_cast<char*>(a.c_str()));
@@ -56,17 +59,37 @@ int RunProbe(const std::vector<std::string>& arguments, const std::string& runti
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t child = -1;
-    int status = -1;
-    if (posix_spawn(&child, WIN32_PROBE, &actions, nullptr, args.data(), environment.data()) == 0) {
-        waitpid(child, &status, 0);
+    if (posix_spawn(&child, WIN32_PROBE, &actions, nullptr, args.data(), environment.data()) != 0) {
+        child = -1;
     }
     posix_spawn_file_actions_destroy(&actions);
+    return child;
+}
+
+// Runs the probe program with these arguments and the given runtime folder; its exit status
+// and what it printed.
+int RunProbe(const std::vector<std::string>& arguments, const std::string& runtime, std::string* printed = nullptr)
+{
+    std::string output = fs::temp_directory_path() / ("probe-output-" + std::to_string(getpid()));
+    pid_t child = StartProbe(arguments, runtime, output);
+    int status = -1;
+    if (child > 0) {
+        waitpid(child, &status, 0);
+    }
     if (printed) {
         std::ifstream in(output);
         std::getline(in, *printed);
     }
     fs::remove(output);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string ReadText(const fs::path& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 struct Found {
@@ -260,6 +283,55 @@ TEST(CrossProcessTest, SharedFolderIsOneOnlyTheUserCanWriteTo)
             EXPECT_TRUE(fs::is_empty(taken)) << "something was made in it";
         }
     }
+}
+
+// The shared folder is put aside after a process opened it, and a link to another folder put at
+// its path, with links at the names the process writes its window record under: the record
+// still goes into the folder that was opened, and the file the links lead to stays as it was.
+TEST(CrossProcessTest, RecordsGoIntoTheFolderThatWasOpenedWhateverNowStandsAtItsPath)
+{
+    const fs::path base = g_runtime.Path() + "/moved";
+    fs::create_directory(base);
+    const fs::path name = base / ("win32-standin-" + std::to_string(getuid()));
+    const fs::path target = g_runtime.Path() + "/target";
+    std::ofstream(target) << "kept";
+    const std::string stopFile = g_runtime.Path() + "/stop-moved";
+    const std::string tag = "Moved" + std::to_string(getpid());
+    pid_t probe = StartProbe({tag, tag, stopFile}, base.string(), g_runtime.Path() + "/probe-moved");
+    ASSERT_GT(probe, 0);
+    const std::string record = std::to_string(probe) + "-1.win";
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(name / record); }));
+
+    const fs::path aside = base / "aside", elsewhere = base / "elsewhere";
+    fs::rename(name, aside);
+    fs::create_directory(elsewhere);
+    fs::create_directory_symlink(elsewhere, name);
+    fs::create_symlink(target, elsewhere / (record + ".tmp"));
+    fs::create_symlink(target, elsewhere / record);
+
+    // Minimised as a second copy would ask, through the socket where the process made it.
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = (aside / (std::to_string(probe) + ".sock")).string();
+    ASSERT_LT(socketPath.size(), sizeof(address.sun_path));
+    std::strcpy(address.sun_path, socketPath.c_str());
+    int s = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    const std::string request = "1 minimize";
+    EXPECT_EQ(sendto(s, request.data(), request.size(), 0, reinterpret_cast<sockaddr*>(&address), sizeof(address)),
+              static_cast<ssize_t>(request.size()));
+    close(s);
+
+    EXPECT_TRUE(WaitFor([&] { return ReadText(aside / record).rfind("iconic 1", 0) == 0; }))
+        << "the record in the folder that was opened: " << ReadText(aside / record);
+    EXPECT_EQ(ReadText(target), "kept");
+    EXPECT_TRUE(fs::is_symlink(elsewhere / record));
+    EXPECT_TRUE(fs::is_symlink(elsewhere / (record + ".tmp")));
+
+    std::ofstream(stopFile) << "stop";
+    int status = 0;
+    waitpid(probe, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_FALSE(fs::exists(aside / record)) << "the record outlived its process";
 }
 
 TEST(NamedMutexTest, OwnershipBetweenThreadsOfOneProcess)

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/win32/Win32.h"
+#include "platform/win32/SharedFolder.h"
 #include "platform/win32/WindowRecord.h"
 
 namespace {
