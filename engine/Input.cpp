@@ -105,9 +105,13 @@ void Input::PollJoystickKey(JoystickCode code, KeyState* state)
         return;
     }
     if (FAILED(g_joystick->Poll())) {
-        // Regains the device, e.g. after the window came back to the foreground.
-        g_joystick->Acquire();
-        return;
+        // The device was taken away: the window lost the foreground, or the pad was unplugged.
+        // Regain it and read it at once; while it cannot be had, the pad holds nothing down, so
+        // a key held at that moment reads Released, then Up, and the keyboard decides again.
+        if (FAILED(g_joystick->Acquire()) || FAILED(g_joystick->Poll())) {
+            UpdateKeyState(state, true);
+            return;
+        }
     }
     DIJOYSTATE2 js{};
     if (FAILED(g_joystick->GetDeviceState(sizeof(js), &js))) {

@@ -124,13 +124,8 @@ HRESULT DirectInput8::CreateDevice(REFGUID instance, IDirectInputDevice8A** devi
         if (SDL_JoystickGetDeviceInstanceID(i) != id) {
             continue;
         }
-        SDL_GameController* controller = SDL_IsGameController(i) ? SDL_GameControllerOpen(i) : nullptr;
-        SDL_Joystick* joystick = controller ? SDL_GameControllerGetJoystick(controller) : SDL_JoystickOpen(i);
-        if (!joystick) {
-            return DIERR_DEVICENOTREG;
-        }
-        *device = new JoystickDevice(joystick, controller);
-        return DI_OK;
+        *device = JoystickDevice::Open(i);
+        return *device ? DI_OK : DIERR_DEVICENOTREG;
     }
     return DIERR_DEVICENOTREG;
 }

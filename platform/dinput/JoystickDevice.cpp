@@ -54,20 +54,90 @@ DWORD PovFromHat(Uint8 hat)
     }
 }
 
+// Opens SDL's device at the index as a game controller where SDL has a mapping for it, else as
+// a plain joystick; false when it cannot be opened.
+bool OpenSdl(int index, SDL_Joystick** joystick, SDL_GameController** controller)
+{
+    *controller = SDL_IsGameController(index) ? SDL_GameControllerOpen(index) : nullptr;
+    *joystick = *controller ? SDL_GameControllerGetJoystick(*controller) : SDL_JoystickOpen(index);
+    return *joystick != nullptr;
+}
+
 }  // namespace
 
 JoystickDevice::JoystickDevice(SDL_Joystick* joystick, SDL_GameController* controller)
-    : joystick_(joystick), controller_(controller)
+    : joystick_(joystick),
+      controller_(controller),
+      guid_(SDL_JoystickGetGUID(joystick)),
+      newestSeen_(SDL_JoystickInstanceID(joystick))
 {
 }
 
 JoystickDevice::~JoystickDevice()
+{
+    CloseSdl();
+}
+
+JoystickDevice* JoystickDevice::Open(int index)
+{
+    SDL_Joystick* joystick;
+    SDL_GameController* controller;
+    return OpenSdl(index, &joystick, &controller) ? new JoystickDevice(joystick, controller) : nullptr;
+}
+
+void JoystickDevice::CloseSdl()
 {
     if (controller_) {
         SDL_GameControllerClose(controller_);
     } else if (joystick_) {
         SDL_JoystickClose(joystick_);
     }
+    controller_ = nullptr;
+    joystick_ = nullptr;
+}
+
+// An unplugged pad that is plugged in again is a new SDL device: the same product identifier
+// under a newer instance id. Only devices that appeared since the last look are compared, so
+// while the pad stays away a look costs a walk of SDL's device list and opens nothing; a pad
+// that is back but cannot be opened (its device file not yet readable) is tried again a second
+// later.
+bool JoystickDevice::TakeUpAgain()
+{
+    // Lets SDL notice devices that came and went, also where nothing pumps its events.
+    SDL_JoystickUpdate();
+    if (SDL_GetTicks64() < retryAfterMs_) {
+        return false;
+    }
+    int count = SDL_NumJoysticks();
+    SDL_JoystickID newest = newestSeen_;
+    int found = -1;
+    for (int i = 0; i < count; ++i) {
+        SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(i);
+        if (id <= newestSeen_) {
+            continue;
+        }
+        newest = std::max(newest, id);
+        SDL_JoystickGUID guid = SDL_JoystickGetDeviceGUID(i);
+        if (found < 0 && std::memcmp(guid.data, guid_.data, sizeof(guid.data)) == 0) {
+            found = i;
+        }
+    }
+    if (found < 0) {
+        newestSeen_ = newest;
+        return false;
+    }
+    SDL_Joystick* joystick;
+    SDL_GameController* controller;
+    if (!OpenSdl(found, &joystick, &controller)) {
+        retryAfterMs_ = SDL_GetTicks64() + 1000;
+        return false;
+    }
+    CloseSdl();
+    joystick_ = joystick;
+    controller_ = controller;
+    newestSeen_ = newest;
+    std::fill(std::begin(lastAbsolute_), std::end(lastAbsolute_), 0);
+    return true;
 }
 
 ULONG JoystickDevice::AddRef()
@@ -285,8 +355,11 @@ HRESULT JoystickDevice::Acquire()
     if (acquired_) {
         return DI_NOEFFECT;
     }
-    if (!InForeground() || !SDL_JoystickGetAttached(joystick_)) {
+    if (!InForeground()) {
         return DIERR_OTHERAPPHASPRIO;
+    }
+    if (!SDL_JoystickGetAttached(joystick_) && !TakeUpAgain()) {
+        return DIERR_UNPLUGGED;
     }
     acquired_ = true;
     Sample();

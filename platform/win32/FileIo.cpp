@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/win32/FileHandle.h"
+#include "platform/win32/FileReplacement.h"
 #include "platform/win32/RegularFile.h"
 #include "platform/win32/Win32File.h"
 #include "platform/win32/Win32FileHooks.h"
@@ -249,8 +250,11 @@ BOOL MoveFileExA(LPCSTR existingName, LPCSTR newName, DWORD flags)
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    std::string from = Win32HostPath(existingName);
-    std::string to = Win32HostPath(newName);
+    return MoveHostFile(Win32HostPath(existingName), Win32HostPath(newName), flags);
+}
+
+BOOL MoveHostFile(const std::string& from, const std::string& to, DWORD flags)
+{
     MoveFileHook hook;
     {
         std::lock_guard lock(g_hookMutex);

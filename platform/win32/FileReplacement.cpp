@@ -129,7 +129,7 @@ bool ReplaceRegularFile(const std::string& hostPath, const void* bytes, std::siz
     ok = close(fd) == 0 && ok;
     // Checked again: something else may have been put there while the new content was written.
     ok = ok && MayReplace(target);
-    ok = ok && MoveFileExA(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    ok = ok && MoveHostFile(temporary, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
     if (!ok) {
         unlink(temporary.c_str());
     }

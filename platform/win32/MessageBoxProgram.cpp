@@ -31,12 +31,9 @@ int AboveStandard(int fd)
 
 MessageBoxProgram MessageBoxProgram::BesideModule()
 {
-    char module[4096];
-    DWORD n = GetModuleFileNameA(nullptr, module, sizeof(module));
-    if (n == 0 || n >= sizeof(module)) {
-        return MessageBoxProgram(std::string());
-    }
-    std::string path = Win32HostPath(module);
+    // The host's own name of the program's file, never the program's form of it: a backslash in
+    // a folder name would read as a separator there.
+    std::string path = Win32ModuleHostPath();
     std::size_t slash = path.rfind('/');
     if (path.empty() || path[0] != '/' || slash == std::string::npos) {
         return MessageBoxProgram(std::string());  // never looked up through PATH or the current folder

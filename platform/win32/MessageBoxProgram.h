@@ -6,7 +6,7 @@
 
 class MessageBoxProgram {
 public:
-    // The program's file name in the folder of the module's file (GetModuleFileNameA).
+    // The program's file name in the folder of the module's file.
     static constexpr const char* kFileName = "MessageBox";
 
     explicit MessageBoxProgram(std::string path) : path_(std::move(path)) {}

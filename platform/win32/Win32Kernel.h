@@ -65,3 +65,5 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
 // Turns a path the program built (backslashes allowed) into the host's form.
 #include <string>
 std::string Win32HostPath(const char* path);
+// The running program's file as the host names it (empty when it cannot be told).
+std::string Win32ModuleHostPath();

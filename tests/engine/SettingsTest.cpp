@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "engine/Application.h"
+#include "platform/win32/MessageBoxProgram.h"
 #include "platform/win32/Win32.h"
 #include "platform/win32/Win32TestHooks.h"
 #include "tests/support/FifoInPlace.h"
@@ -128,6 +129,60 @@ TEST_F(SettingsTest, PathIsTheProgramFolderInTheProgramsForm)
         }
     }
     EXPECT_EQ(std::string(path), expected);
+}
+
+// A folder name may hold characters that the program's form of a path cannot tell apart from a
+// separator. The program's folder is still the one it is in: the settings are read and written
+// there, it is the current folder, the score file's path built from that folder leads back into
+// it, and the message box program is the one beside the game. The decoy is the folder the
+// program's form would name if each backslash were a separator.
+TEST_F(SettingsTest, TheProgramsFolderIsTakenAsItIsWhateverItsNameHolds)
+{
+    struct Case {
+        const char* name;
+        const char* decoy;  // null: the program's form names no other folder
+    } cases[] = {
+        {"a\\b", "a/b"},
+        {"a\\\\b", "a/b"},
+        {"tail\\", "tail"},
+        {"\\lead", "lead"},
+        {"two words\\and more", "two words/and more"},
+        {"with spaces", nullptr},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        fs::path base = folder / ("case" + std::to_string(i));
+        fs::path real = base / c.name;
+        ASSERT_TRUE(fs::create_directories(real));
+        WriteAll(real / "Pellmoor.ini", "[MODE]\nSCREEN_MODE=1\n");
+        if (c.decoy) {
+            fs::create_directories(base / c.decoy);
+            WriteAll(base / c.decoy / "Pellmoor.ini", "[MODE]\nSCREEN_MODE=0\n");
+        }
+        Win32SetModuleFileName((real / "brackle").string());
+        fs::current_path(folder);
+
+        LoadSettings();
+        EXPECT_EQ(fs::current_path(), fs::canonical(real));
+        EXPECT_EQ(g_screenMode, 1) << "read from the program's own folder";
+        g_screenMode = 0;
+        SaveSettings();
+        EXPECT_NE(ReadAll(real / "Pellmoor.ini").find("SCREEN_MODE=0"), std::string::npos) << "written back there";
+        if (c.decoy) {
+            EXPECT_EQ(ReadAll(base / c.decoy / "Pellmoor.ini"), "[MODE]\nSCREEN_MODE=0\n") << "left alone";
+        }
+
+        char current[4096];
+        ASSERT_GT(GetCurrentDirectoryA(sizeof(current), current), 0u);
+        for (const char* separator : {"\\", "/"}) {
+            EXPECT_EQ(Win32HostPath((current + std::string(separator) + "sh.dat").c_str()), (real / "sh.dat").string());
+        }
+        EXPECT_EQ(MessageBoxProgram::BesideModule().Path(), (real / "MessageBox").string());
+    }
+    // Paths outside those folders keep their plain reading.
+    EXPECT_EQ(Win32HostPath("\\tmp\\x\\y"), "/tmp/x/y");
+    EXPECT_EQ(Win32HostPath("img\\shot.bmp"), "img/shot.bmp");
 }
 
 TEST(ProfileTest, WritingKeepsOtherSectionsAndLineEndings)

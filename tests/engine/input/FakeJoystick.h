@@ -1,11 +1,13 @@
 #pragma once
 #include "platform/dinput/DInput.h"
 
-// A controller whose state the test sets; it can also be made to fail its poll or its read.
+// A controller whose state the test sets. It can lose its acquisition (its polls then fail until
+// an Acquire succeeds), be kept from being acquired again, or fail its read.
 class FakeJoystick : public IDirectInputDevice8A {
 public:
     DIJOYSTATE2 state{};
-    bool pollFails = false;
+    bool lost = false;
+    bool acquireFails = false;
     bool readFails = false;
     int acquires = 0;
     int polls = 0;
@@ -18,6 +20,10 @@ public:
     HRESULT Acquire() override
     {
         ++acquires;
+        if (acquireFails) {
+            return DIERR_UNPLUGGED;
+        }
+        lost = false;
         return DI_OK;
     }
     HRESULT Unacquire() override { return DI_OK; }
@@ -34,6 +40,6 @@ public:
     HRESULT Poll() override
     {
         ++polls;
-        return pollFails ? DIERR_NOTACQUIRED : DI_OK;
+        return lost ? DIERR_NOTACQUIRED : DI_OK;
     }
 };

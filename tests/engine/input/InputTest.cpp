@@ -14,6 +14,7 @@
 #include "platform/win32/Win32TestHooks.h"
 #include "tests/engine/input/FakeJoystick.h"
 #include "tests/support/TestWindow.h"
+#include "tests/support/VirtualPad.h"
 
 namespace {
 
@@ -214,21 +215,46 @@ TEST_F(InputTest, ControllerOverridesKeyboardOnlyWhereItReportsSomething)
     EXPECT_EQ(b.s, KeyState::Up);
 }
 
-TEST_F(InputTest, FailedPollReacquiresAndFailedReadKeepsTheState)
+TEST_F(InputTest, FailedPollReacquiresOrLetsGoAndFailedReadKeepsTheState)
 {
     g_joystick = &pad;
+    pad.state.lX = -1000;
     pad.state.rgbButtons[0] = 0x80;
     Keys k;
     k.Read();
-    ASSERT_EQ(g_joystickKeyStates[4], KeyState::Pressed);
-
-    pad.pollFails = true;
-    int before = pad.acquires;
     k.Read();
-    EXPECT_EQ(g_joystickKeyStates[4], KeyState::Pressed);
-    EXPECT_EQ(pad.acquires - before, 8);  // every key's poll tries to regain the device
+    ASSERT_EQ(g_joystickKeyStates[0], KeyState::Held);
+    ASSERT_EQ(g_joystickKeyStates[4], KeyState::Held);
 
-    pad.pollFails = false;
+    // Taken away and regained at once (the window came back to the foreground): read as ever.
+    pad.lost = true;
+    int before = pad.acquires;
+    int polls = pad.polls;
+    k.Read();
+    EXPECT_EQ(pad.acquires - before, 1);
+    EXPECT_EQ(pad.polls - polls, 9);  // the failed poll, then one for each key
+    EXPECT_EQ(g_joystickKeyStates[0], KeyState::Held);
+
+    // Taken away for good (unplugged): every held key lets go, and the keyboard decides again.
+    pad.lost = true;
+    pad.acquireFails = true;
+    before = pad.acquires;
+    Key(VK_LEFT, true);
+    k.Read();
+    EXPECT_EQ(pad.acquires - before, 8);  // every key's poll tries to regain the device
+    EXPECT_EQ(g_joystickKeyStates[0], KeyState::Released);
+    EXPECT_EQ(g_joystickKeyStates[4], KeyState::Released);
+    EXPECT_EQ(k.z, KeyState::Released);
+    k.Read();
+    EXPECT_EQ(g_joystickKeyStates[0], KeyState::Up);
+    EXPECT_EQ(k.left, KeyState::Held) << "the keyboard's left arrow";
+    EXPECT_EQ(k.z, KeyState::Up);
+    Key(VK_LEFT, false);
+
+    // A failed read after a good poll has no sample: the key keeps its state.
+    pad.acquireFails = false;
+    k.Read();
+    ASSERT_EQ(g_joystickKeyStates[4], KeyState::Pressed);
     pad.readFails = true;
     pad.state.rgbButtons[0] = 0;
     k.Read();
@@ -333,6 +359,54 @@ TEST_F(InputTest, MappedPadDpadSteersAndFaceButtonsFire)
     g_input->Release();
     SDL_JoystickClose(handle);
     SDL_JoystickDetachVirtual(index);
+}
+
+// Unplugged with the stick and a button held, the pad lets go of both at once and the keyboard
+// steers again; another product plugged in meanwhile is not taken for it; the same pad plugged
+// back in plays again.
+TEST_F(InputTest, UnpluggedPadLetsGoAndPlaysAgainWhenPluggedBackIn)
+{
+    VirtualPad pad(0x0001);
+    ASSERT_TRUE(pad.PlugIn()) << SDL_GetError();
+    pad.Set(-32768, true);  // stick left, fire
+    ASSERT_TRUE(g_input->Init());
+    ASSERT_NE(g_joystick, nullptr);
+    Keys k;
+    k.Read();
+    k.Read();
+    ASSERT_EQ(k.left, KeyState::Held);
+    ASSERT_EQ(k.z, KeyState::Held);
+
+    pad.Unplug();
+    Key(VK_RIGHT, true);
+    k.Read();
+    EXPECT_EQ(k.left, KeyState::Released);
+    EXPECT_EQ(k.z, KeyState::Released);
+    EXPECT_EQ(k.right, KeyState::Pressed) << "the keyboard's right arrow";
+    k.Read();
+    EXPECT_EQ(k.left, KeyState::Up);
+    EXPECT_EQ(k.z, KeyState::Up);
+    EXPECT_EQ(k.right, KeyState::Held);
+    Key(VK_RIGHT, false);
+
+    VirtualPad other(0x0002);
+    ASSERT_TRUE(other.PlugIn()) << SDL_GetError();
+    other.Set(-32768, true);  // stick left, fire
+    k.Read();
+    k.Read();
+    EXPECT_EQ(k.left, KeyState::Up) << "a pad of another product is not taken for the one unplugged";
+    EXPECT_EQ(k.z, KeyState::Up);
+
+    ASSERT_TRUE(pad.PlugIn()) << SDL_GetError();
+    pad.Set(-32768, true);  // stick left, fire
+    k.Read();
+    EXPECT_EQ(k.left, KeyState::Pressed) << "the pad plugged back in";
+    EXPECT_EQ(k.z, KeyState::Pressed);
+    k.Read();
+    EXPECT_EQ(k.left, KeyState::Held);
+    EXPECT_EQ(k.right, KeyState::Up);
+
+    g_input->Release();
 }
 
 }  // namespace

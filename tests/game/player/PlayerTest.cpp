@@ -11,6 +11,9 @@
 #include "game/score/ScoreTable.h"
 #include "platform/win32/Win32.h"
 #include "tests/game/CombatFixture.h"
+#include "engine/Application.h"
+#include "engine/Input.h"
+#include "tests/support/VirtualPad.h"
 
 namespace {
 
@@ -336,6 +339,59 @@ TEST_F(PlayerTest, EntryFromTheBottomIntoInvulnerability)
     }
     EXPECT_NEAR(frames, 21, 1) << "96 px at 280 px/s";
     EXPECT_EQ(ship->frame, 2);
+}
+
+// A game pad plugged in when the game starts.
+class PadPlayerTest : public PlayerTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(pad.PlugIn()) << SDL_GetError();
+        PlayerTest::SetUp();
+        // The fixture opens its window without the program's instance handle, which DirectInput
+        // needs: input is set up again as the program has it.
+        g_instance = GetModuleHandleA(nullptr);
+        g_input->Release();
+        ASSERT_TRUE(g_input->Init());
+        ASSERT_NE(g_joystick, nullptr) << "the game took up the pad";
+    }
+    void TearDown() override
+    {
+        PlayerTest::TearDown();
+        g_instance = nullptr;
+    }
+    VirtualPad pad{0x0003};
+};
+
+// The pad is unplugged while its stick is held left and its fire button down: the ship no longer
+// follows it and the keyboard steers; the pad plugged back in steers again (now to the right).
+TEST_F(PadPlayerTest, UnpluggedPadLetsTheKeyboardSteerAndSteersAgainWhenPluggedBackIn)
+{
+    PlayerShip* ship = ShipInPlay(300.0f, 200.0f);
+    pad.Set(-32768, true);  // stick left, fire
+    RunTasks(2);
+    ASSERT_EQ(ship->direction, 180) << "the pad steers left";
+    ASSERT_GT(Count(TaskType::PlayerShot), 0) << "and fires";
+
+    pad.Unplug();
+    KeyDown(VK_RIGHT);
+    RunTasks(2);
+    float x = ship->x;
+    RunTasks();
+    EXPECT_EQ(ship->direction, 0) << "the keyboard's right arrow steers";
+    EXPECT_GT(ship->x, x);
+    KeyUp(VK_RIGHT);
+    RunTasks(2);
+    EXPECT_EQ(ship->direction, -1) << "nothing holds the ship's course";
+    g_taskList->KillAllLive();
+    RunTasks();
+
+    ship = ShipInPlay(300.0f, 200.0f);
+    ASSERT_TRUE(pad.PlugIn()) << SDL_GetError();
+    pad.Set(32767, false);  // stick right
+    RunTasks(2);
+    EXPECT_EQ(ship->direction, 0) << "the pad plugged back in steers";
+    EXPECT_GT(ship->x, 300.0f);
 }
 
 }  // namespace
