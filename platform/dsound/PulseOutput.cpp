@@ -7,12 +7,13 @@
 #include <cstdint>
 #include <mutex>
 
-#include "platform/dsound/AudioMixer.h"
-
 namespace {
 
 constexpr int kFrameBytes = 2 * sizeof(float);
 constexpr std::size_t kPieceFrames = 1024;
+// While the stream does not play: how often the sound is run on the clock and a connection is
+// looked after.
+constexpr int kTickMs = 50;
 
 pa_usec_t Ms(int ms)
 {
@@ -21,7 +22,7 @@ pa_usec_t Ms(int ms)
 
 }  // namespace
 
-PulseOutput::PulseOutput(AudioMixer& mixer) : mixer_(mixer) {}
+PulseOutput::PulseOutput(FrameSource& source) : source_(source), silent_(source) {}
 
 PulseOutput::~PulseOutput()
 {
@@ -31,75 +32,39 @@ PulseOutput::~PulseOutput()
 bool PulseOutput::Open(int rate)
 {
     rate_ = rate;
-    buffer_.resize(static_cast<std::size_t>(AudioMixer::kKeptFrames) * 2);
+    buffer_.resize(static_cast<std::size_t>(source_.KeptFrames()) * 2);
     wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     loop_ = pa_threaded_mainloop_new();
     if (wakeFd_ < 0 || !loop_) {
         Close();
         return false;
     }
-    pa_mainloop_api* api = pa_threaded_mainloop_get_api(loop_);
-    pa_proplist* props = pa_proplist_new();
-    pa_proplist_sets(props, PA_PROP_MEDIA_ROLE, "game");
-    context_ = pa_context_new_with_proplist(api, "Pellmoor", props);
-    pa_proplist_free(props);
-    if (!context_) {
+    api_ = pa_threaded_mainloop_get_api(loop_);
+    wakeEvent_ = api_->io_new(api_, wakeFd_, PA_IO_EVENT_INPUT, &PulseOutput::OnWake, this);
+    tick_ = api_->time_new(api_, nullptr, &PulseOutput::OnTick, this);
+    silent_.Start(rate);
+    if (!wakeEvent_ || !tick_ || pa_threaded_mainloop_start(loop_) < 0) {
         Close();
         return false;
     }
-    pa_context_set_state_callback(context_, &PulseOutput::OnContextState, this);
-    // No server of our own is started: without one running, the SDL device is used instead.
-    if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0 ||
-        pa_threaded_mainloop_start(loop_) < 0) {
-        Close();
-        return false;
-    }
+    // The connection is made on the mainloop's thread; this one waits a moment for it, but never
+    // for a server that has stopped answering.
     pa_threaded_mainloop_lock(loop_);
-    pa_context_state_t state;
-    while ((state = pa_context_get_state(context_)) != PA_CONTEXT_READY && PA_CONTEXT_IS_GOOD(state)) {
+    opening_ = true;
+    Connect();
+    Tick(kTickMs);
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kAnswerMs);
+    while (!playing_ && !refused_ && Clock::now() < deadline) {
         pa_threaded_mainloop_wait(loop_);
     }
-    bool ok = state == PA_CONTEXT_READY;
-    pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, static_cast<std::uint32_t>(rate), 2};
-    if (ok) {
-        pa_channel_map map;
-        pa_channel_map_init_stereo(&map);
-        stream_ = pa_stream_new(context_, "Pellmoor", &spec, &map);
-        ok = stream_ != nullptr;
-    }
-    pa_stream* stream = stream_;
-    if (ok) {
-        pa_stream_set_state_callback(stream, &PulseOutput::OnStreamState, this);
-        pa_stream_set_write_callback(stream, &PulseOutput::OnWrite, this);
-        // The whole latency is asked for; the server keeps a little of it in the sink and the
-        // rest in this stream's queue, which it asks to have topped up in large pieces, so the
-        // queue never falls far below a full one.
-        pa_buffer_attr attr{};
-        attr.maxlength = static_cast<std::uint32_t>(-1);
-        attr.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(Ms(kQueueMs), &spec));
-        attr.prebuf = static_cast<std::uint32_t>(-1);
-        attr.minreq = static_cast<std::uint32_t>(pa_usec_to_bytes(Ms(kQueueMs / 2 - 5), &spec));
-        attr.fragsize = static_cast<std::uint32_t>(-1);
-        auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_INTERPOLATE_TIMING |
-                                                    PA_STREAM_AUTO_TIMING_UPDATE);
-        ok = pa_stream_connect_playback(stream, nullptr, &attr, flags, nullptr, nullptr) == 0;
-    }
-    if (ok) {
-        pa_stream_state_t s;
-        while ((s = pa_stream_get_state(stream)) != PA_STREAM_READY && PA_STREAM_IS_GOOD(s)) {
-            pa_threaded_mainloop_wait(loop_);
-        }
-        ok = s == PA_STREAM_READY;
-    }
-    if (ok) {
-        wakeEvent_ = api->io_new(api, wakeFd_, PA_IO_EVENT_INPUT, &PulseOutput::OnWake, this);
-        ok = wakeEvent_ != nullptr;
-    }
+    opening_ = false;
+    bool none = refused_ && !playing_;
     pa_threaded_mainloop_unlock(loop_);
-    if (!ok) {
+    if (none) {
         Close();
+        return false;
     }
-    return ok;
+    return true;
 }
 
 void PulseOutput::Close()
@@ -108,9 +73,89 @@ void PulseOutput::Close()
         pa_threaded_mainloop_stop(loop_);
     }
     if (wakeEvent_) {
-        pa_threaded_mainloop_get_api(loop_)->io_free(wakeEvent_);
+        api_->io_free(wakeEvent_);
         wakeEvent_ = nullptr;
     }
+    if (tick_) {
+        api_->time_free(tick_);
+        tick_ = nullptr;
+    }
+    Drop();
+    playing_ = false;
+    if (loop_) {
+        pa_threaded_mainloop_free(loop_);
+        loop_ = nullptr;
+    }
+    if (wakeFd_ >= 0) {
+        close(wakeFd_);
+        wakeFd_ = -1;
+    }
+}
+
+void PulseOutput::Connect()
+{
+    answered_ = false;
+    pa_proplist* props = pa_proplist_new();
+    pa_proplist_sets(props, PA_PROP_MEDIA_ROLE, "game");
+    context_ = pa_context_new_with_proplist(api_, "Pellmoor", props);
+    pa_proplist_free(props);
+    if (!context_) {
+        retryAt_ = Clock::now() + std::chrono::milliseconds(kRetryMs);
+        return;
+    }
+    pa_context_set_state_callback(context_, &PulseOutput::OnContextState, this);
+    // No server of our own is started: without one running, the SDL device is used instead.
+    if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+        refused_ = refused_ || (opening_ && !heard_);
+        Lost();
+    }
+}
+
+void PulseOutput::StartStream()
+{
+    pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, static_cast<std::uint32_t>(rate_), 2};
+    pa_channel_map map;
+    pa_channel_map_init_stereo(&map);
+    pa_stream* stream = pa_stream_new(context_, "Pellmoor", &spec, &map);
+    if (!stream) {
+        Lost();
+        return;
+    }
+    stream_ = stream;
+    pa_stream_set_state_callback(stream, &PulseOutput::OnStreamState, this);
+    pa_stream_set_write_callback(stream, &PulseOutput::OnWrite, this);
+    // The whole latency is asked for; the server keeps a little of it in the sink and the
+    // rest in this stream's queue, which it asks to have topped up in large pieces, so the
+    // queue never falls far below a full one.
+    pa_buffer_attr attr{};
+    attr.maxlength = static_cast<std::uint32_t>(-1);
+    attr.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(Ms(kQueueMs), &spec));
+    attr.prebuf = static_cast<std::uint32_t>(-1);
+    attr.minreq = static_cast<std::uint32_t>(pa_usec_to_bytes(Ms(kQueueMs / 2 - 5), &spec));
+    attr.fragsize = static_cast<std::uint32_t>(-1);
+    auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_INTERPOLATE_TIMING |
+                                                PA_STREAM_AUTO_TIMING_UPDATE);
+    if (pa_stream_connect_playback(stream, nullptr, &attr, flags, nullptr, nullptr) < 0) {
+        Lost();
+    }
+}
+
+// The connection or the stream broke, or could not be made: the sound goes on on the clock, and
+// the next tick takes the rest down and tries again a little later. Not done here: this runs
+// inside the broken object's own callbacks.
+void PulseOutput::Lost()
+{
+    if (playing_.exchange(false)) {
+        silent_.Start(rate_);
+    }
+    if (!dropping_) {
+        dropping_ = true;
+        Tick(0);
+    }
+}
+
+void PulseOutput::Drop()
+{
     if (pa_stream* stream = stream_.exchange(nullptr)) {
         pa_stream_set_state_callback(stream, nullptr, nullptr);
         pa_stream_set_write_callback(stream, nullptr, nullptr);
@@ -123,14 +168,33 @@ void PulseOutput::Close()
         pa_context_unref(context_);
         context_ = nullptr;
     }
-    if (loop_) {
-        pa_threaded_mainloop_free(loop_);
-        loop_ = nullptr;
+}
+
+void PulseOutput::Tick(int ms)
+{
+    struct timeval at;
+    pa_gettimeofday(&at);
+    pa_timeval_add(&at, Ms(ms));
+    api_->time_restart(tick_, &at);
+}
+
+void PulseOutput::OnTick(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* self)
+{
+    auto* out = static_cast<PulseOutput*>(self);
+    if (out->dropping_) {
+        out->dropping_ = false;
+        out->Drop();
+        out->retryAt_ = Clock::now() + std::chrono::milliseconds(kRetryMs);
     }
-    if (wakeFd_ >= 0) {
-        close(wakeFd_);
-        wakeFd_ = -1;
+    if (!out->playing_) {
+        out->silent_.CatchUp();
+        if (!out->context_ && !out->refused_ && Clock::now() >= out->retryAt_) {
+            out->Connect();
+        }
+        // Stopped once the stream plays; a loss starts it again.
+        out->Tick(kTickMs);
     }
+    pa_threaded_mainloop_signal(out->loop_, 0);
 }
 
 void PulseOutput::Wake()
@@ -145,8 +209,13 @@ void PulseOutput::Wake()
 void PulseOutput::OnContextState(pa_context* context, void* self)
 {
     auto* out = static_cast<PulseOutput*>(self);
-    if (!PA_CONTEXT_IS_GOOD(pa_context_get_state(context))) {
-        out->failed_ = true;
+    pa_context_state_t state = pa_context_get_state(context);
+    if (state == PA_CONTEXT_READY) {
+        out->answered_ = out->heard_ = true;
+        out->StartStream();
+    } else if (!PA_CONTEXT_IS_GOOD(state)) {
+        out->refused_ = out->refused_ || (out->opening_ && !out->heard_);
+        out->Lost();
     }
     pa_threaded_mainloop_signal(out->loop_, 0);
 }
@@ -154,8 +223,11 @@ void PulseOutput::OnContextState(pa_context* context, void* self)
 void PulseOutput::OnStreamState(pa_stream* stream, void* self)
 {
     auto* out = static_cast<PulseOutput*>(self);
-    if (!PA_STREAM_IS_GOOD(pa_stream_get_state(stream))) {
-        out->failed_ = true;
+    pa_stream_state_t state = pa_stream_get_state(stream);
+    if (state == PA_STREAM_READY) {
+        out->playing_ = true;
+    } else if (!PA_STREAM_IS_GOOD(state)) {
+        out->Lost();
     }
     pa_threaded_mainloop_signal(out->loop_, 0);
 }
@@ -165,7 +237,7 @@ void PulseOutput::OnWake(pa_mainloop_api*, pa_io_event*, int fd, pa_io_event_fla
     std::uint64_t count;
     [[maybe_unused]] ssize_t n = read(fd, &count, sizeof(count));
     auto* out = static_cast<PulseOutput*>(self);
-    std::lock_guard lock(out->mixer_.Mutex());
+    std::lock_guard lock(out->source_.Mutex());
     out->PlaceChanges();
 }
 
@@ -174,12 +246,12 @@ void PulseOutput::OnWrite(pa_stream* stream, size_t bytes, void* self)
     static_cast<PulseOutput*>(self)->Fill(stream, bytes);
 }
 
-// With the mixer lock held, on the mainloop thread.
+// With the source's lock held, on the mainloop thread.
 void PulseOutput::PlaceChanges()
 {
     pa_stream* stream = stream_;
-    if (!mixer_.ChangesAsked() || !stream) {
-        return;
+    if (!source_.ChangesAsked() || !stream || !playing_) {
+        return;  // without a stream the silent clock settles the change
     }
     // What is queued in the stream is ours to replace; what the sink holds already is not.
     pa_usec_t latency = 0;
@@ -192,12 +264,12 @@ void PulseOutput::PlaceChanges()
     long long queued = negative || latency <= sink
                            ? 0
                            : static_cast<long long>(static_cast<double>(latency - sink) * rate_ / PA_USEC_PER_SEC);
-    long long end = mixer_.RenderedFrames();
+    long long end = source_.RenderedFrames();
     long long from = end - queued + LeadFrames();
     if (from >= end) {
         return;
     }
-    int frames = mixer_.Rerender(buffer_.data(), from);
+    int frames = source_.Rerender(buffer_.data(), from);
     if (frames > 0) {
         std::int64_t back = -static_cast<std::int64_t>(frames) * kFrameBytes;
         pa_stream_write(stream, buffer_.data(), static_cast<size_t>(frames) * kFrameBytes, nullptr, back,
@@ -207,21 +279,21 @@ void PulseOutput::PlaceChanges()
 
 void PulseOutput::Fill(pa_stream* stream, size_t bytes)
 {
-    // In pieces, each under the mixer lock of its own, so that a play request of the game waits
-    // for one piece at most.
+    // In pieces, each under the source's lock of its own, so that a play request of the game
+    // waits for one piece at most.
     std::size_t frames = bytes / kFrameBytes;
     while (frames > 0) {
         int n = static_cast<int>(std::min<std::size_t>(frames, kPieceFrames));
         {
-            std::lock_guard lock(mixer_.Mutex());
+            std::lock_guard lock(source_.Mutex());
             // A change asked for just now goes near the speaker, not behind the queue about to
             // grow.
             PlaceChanges();
-            mixer_.Render(buffer_.data(), n);
+            source_.Render(buffer_.data(), n);
         }
         if (pa_stream_write(stream, buffer_.data(), static_cast<size_t>(n) * kFrameBytes, nullptr, 0,
                             PA_SEEK_RELATIVE) < 0) {
-            failed_ = true;
+            Lost();
             return;
         }
         frames -= static_cast<std::size_t>(n);
