@@ -16,6 +16,3 @@ int AudioOutputRate();
 int AudioBlockFrames();
 // Makes the open device count as lost, as when the output disappears; Restore reopens it.
 void AudioSimulateDeviceLoss();
-// The SDL device the sound plays through; 0 with none (through a sound server, in pull mode, or
-// while a device that went is not yet replaced).
-unsigned AudioSdlDevice();

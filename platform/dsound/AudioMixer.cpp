@@ -236,11 +236,6 @@ void AudioMixer::SetCaptureHook(std::function<void(const float*, int)> hook)
     capture_ = std::move(hook);
 }
 
-unsigned AudioMixer::SdlDevice()
-{
-    std::lock_guard lock(openMutex_);
-    return device_ ? device_->Device() : 0;
-}
 
 void AudioSetCaptureHook(AudioCaptureHook hook)
 {
@@ -270,9 +265,4 @@ int AudioBlockFrames()
 void AudioSimulateDeviceLoss()
 {
     AudioMixer::Instance().SimulateLoss();
-}
-
-unsigned AudioSdlDevice()
-{
-    return AudioMixer::Instance().SdlDevice();
 }

@@ -81,9 +81,6 @@ public:
     bool PullMode() const { return pullMode_; }
     void SetCaptureHook(std::function<void(const float*, int)> hook);
     void SimulateLoss();
-    // The SDL device the sound plays through; 0 with none (through a server, or while a removed
-    // device is not yet replaced).
-    unsigned SdlDevice();
 
 private:
     AudioMixer();

@@ -31,8 +31,6 @@ public:
     bool Open(int rate, int blockFrames);
     // The device's block, in frames.
     int BlockFrames() const { return blockFrames_; }
-    // The device the sound plays through; 0 while there is none.
-    SDL_AudioDeviceID Device() const { return device_.load(); }
 
 private:
     static void Callback(void* self, Uint8* stream, int len);
