@@ -41,26 +41,27 @@ bool PulseOutput::Open(int rate)
     }
     api_ = pa_threaded_mainloop_get_api(loop_);
     wakeEvent_ = api_->io_new(api_, wakeFd_, PA_IO_EVENT_INPUT, &PulseOutput::OnWake, this);
-    tick_ = api_->time_new(api_, nullptr, &PulseOutput::OnTick, this);
+    // The first tick, at once, connects: everything of the connection happens on the mainloop's
+    // thread.
+    struct timeval now;
+    pa_gettimeofday(&now);
+    tick_ = api_->time_new(api_, &now, &PulseOutput::OnTick, this);
     silent_.Start(rate);
+    opening_ = true;
     if (!wakeEvent_ || !tick_ || pa_threaded_mainloop_start(loop_) < 0) {
         Close();
         return false;
     }
-    // The connection is made on the mainloop's thread; this one waits a moment for it, but never
-    // for a server that has stopped answering.
-    pa_threaded_mainloop_lock(loop_);
-    opening_ = true;
-    Connect();
-    Tick(kTickMs);
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kAnswerMs);
-    while (!playing_ && !refused_ && Clock::now() < deadline) {
-        pa_threaded_mainloop_wait(loop_);
+    started_ = true;
+    // A moment for the stream to come up, but never the wait for a server that has stopped
+    // answering.
+    {
+        std::unique_lock lock(stateMutex_);
+        stateChanged_.wait_for(lock, std::chrono::milliseconds(kAnswerMs),
+                               [this] { return playing_.load() || refused_.load(); });
     }
     opening_ = false;
-    bool none = refused_ && !playing_;
-    pa_threaded_mainloop_unlock(loop_);
-    if (none) {
+    if (refused_ && !playing_) {
         Close();
         return false;
     }
@@ -69,8 +70,16 @@ bool PulseOutput::Open(int rate)
 
 void PulseOutput::Close()
 {
-    if (loop_) {
+    if (started_) {
+        // The connection is taken down on its own thread, then the thread ends.
+        closing_ = true;
+        Wake();
+        {
+            std::unique_lock lock(stateMutex_);
+            stateChanged_.wait_for(lock, std::chrono::seconds(5), [this] { return closed_.load(); });
+        }
         pa_threaded_mainloop_stop(loop_);
+        started_ = false;
     }
     if (wakeEvent_) {
         api_->io_free(wakeEvent_);
@@ -80,8 +89,6 @@ void PulseOutput::Close()
         api_->time_free(tick_);
         tick_ = nullptr;
     }
-    Drop();
-    playing_ = false;
     if (loop_) {
         pa_threaded_mainloop_free(loop_);
         loop_ = nullptr;
@@ -92,9 +99,14 @@ void PulseOutput::Close()
     }
 }
 
+void PulseOutput::Notify()
+{
+    std::lock_guard lock(stateMutex_);
+    stateChanged_.notify_all();
+}
+
 void PulseOutput::Connect()
 {
-    answered_ = false;
     pa_proplist* props = pa_proplist_new();
     pa_proplist_sets(props, PA_PROP_MEDIA_ROLE, "game");
     context_ = pa_context_new_with_proplist(api_, "Pellmoor", props);
@@ -106,7 +118,9 @@ void PulseOutput::Connect()
     pa_context_set_state_callback(context_, &PulseOutput::OnContextState, this);
     // No server of our own is started: without one running, the SDL device is used instead.
     if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
-        refused_ = refused_ || (opening_ && !heard_);
+        if (opening_ && !heard_) {
+            refused_ = true;
+        }
         Lost();
     }
 }
@@ -156,11 +170,12 @@ void PulseOutput::Lost()
 
 void PulseOutput::Drop()
 {
-    if (pa_stream* stream = stream_.exchange(nullptr)) {
-        pa_stream_set_state_callback(stream, nullptr, nullptr);
-        pa_stream_set_write_callback(stream, nullptr, nullptr);
-        pa_stream_disconnect(stream);
-        pa_stream_unref(stream);
+    if (stream_) {
+        pa_stream_set_state_callback(stream_, nullptr, nullptr);
+        pa_stream_set_write_callback(stream_, nullptr, nullptr);
+        pa_stream_disconnect(stream_);
+        pa_stream_unref(stream_);
+        stream_ = nullptr;
     }
     if (context_) {
         pa_context_set_state_callback(context_, nullptr, nullptr);
@@ -181,6 +196,9 @@ void PulseOutput::Tick(int ms)
 void PulseOutput::OnTick(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* self)
 {
     auto* out = static_cast<PulseOutput*>(self);
+    if (out->closing_) {
+        return;
+    }
     if (out->dropping_) {
         out->dropping_ = false;
         out->Drop();
@@ -188,13 +206,15 @@ void PulseOutput::OnTick(pa_mainloop_api*, pa_time_event*, const struct timeval*
     }
     if (!out->playing_) {
         out->silent_.CatchUp();
-        if (!out->context_ && !out->refused_ && Clock::now() >= out->retryAt_) {
+        // A first connection refused while opening is the answer: there is no server.
+        bool noServer = out->opening_ && out->refused_;
+        if (!out->context_ && !noServer && Clock::now() >= out->retryAt_) {
             out->Connect();
         }
         // Stopped once the stream plays; a loss starts it again.
         out->Tick(kTickMs);
     }
-    pa_threaded_mainloop_signal(out->loop_, 0);
+    out->Notify();
 }
 
 void PulseOutput::Wake()
@@ -211,13 +231,15 @@ void PulseOutput::OnContextState(pa_context* context, void* self)
     auto* out = static_cast<PulseOutput*>(self);
     pa_context_state_t state = pa_context_get_state(context);
     if (state == PA_CONTEXT_READY) {
-        out->answered_ = out->heard_ = true;
+        out->heard_ = true;
         out->StartStream();
     } else if (!PA_CONTEXT_IS_GOOD(state)) {
-        out->refused_ = out->refused_ || (out->opening_ && !out->heard_);
+        if (out->opening_ && !out->heard_) {
+            out->refused_ = true;
+        }
         out->Lost();
     }
-    pa_threaded_mainloop_signal(out->loop_, 0);
+    out->Notify();
 }
 
 void PulseOutput::OnStreamState(pa_stream* stream, void* self)
@@ -229,7 +251,7 @@ void PulseOutput::OnStreamState(pa_stream* stream, void* self)
     } else if (!PA_STREAM_IS_GOOD(state)) {
         out->Lost();
     }
-    pa_threaded_mainloop_signal(out->loop_, 0);
+    out->Notify();
 }
 
 void PulseOutput::OnWake(pa_mainloop_api*, pa_io_event*, int fd, pa_io_event_flags_t, void* self)
@@ -237,6 +259,16 @@ void PulseOutput::OnWake(pa_mainloop_api*, pa_io_event*, int fd, pa_io_event_fla
     std::uint64_t count;
     [[maybe_unused]] ssize_t n = read(fd, &count, sizeof(count));
     auto* out = static_cast<PulseOutput*>(self);
+    if (out->closing_) {
+        if (!out->closed_) {
+            out->Drop();
+            out->playing_ = false;
+            out->api_->time_restart(out->tick_, nullptr);
+            out->closed_ = true;
+            out->Notify();
+        }
+        return;
+    }
     std::lock_guard lock(out->source_.Mutex());
     out->PlaceChanges();
 }

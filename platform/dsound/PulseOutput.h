@@ -12,6 +12,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <vector>
 
 #include "platform/dsound/FrameSource.h"
@@ -57,6 +59,8 @@ private:
     static void OnWake(pa_mainloop_api* api, pa_io_event* event, int fd, pa_io_event_flags_t flags, void* self);
     static void OnTick(pa_mainloop_api* api, pa_time_event* event, const struct timeval* tv, void* self);
     void Close();
+    // Wakes Open and Close, which wait for the mainloop thread.
+    void Notify();
     // On the mainloop thread, with its lock held.
     void Connect();
     void StartStream();
@@ -67,21 +71,27 @@ private:
     void Fill(pa_stream* stream, size_t bytes);
 
     FrameSource& source_;
+    // Made before the mainloop thread starts and only read afterwards.
     pa_threaded_mainloop* loop_ = nullptr;
     pa_mainloop_api* api_ = nullptr;
-    // The connection of the moment and its stream; null between attempts.
-    pa_context* context_ = nullptr;
-    std::atomic<pa_stream*> stream_{nullptr};
     pa_io_event* wakeEvent_ = nullptr;
     pa_time_event* tick_ = nullptr;
     int wakeFd_ = -1;
     int rate_ = 44100;
+    bool started_ = false;
+    // What Open and Close learn from the mainloop thread.
+    std::mutex stateMutex_;
+    std::condition_variable stateChanged_;
     std::atomic<bool> playing_{false};
-    // The mainloop thread's, and Open's while it holds the mainloop lock.
-    bool opening_ = false;
-    bool answered_ = false;  // a server answered this connection
+    std::atomic<bool> opening_{false};
+    std::atomic<bool> refused_{false};  // while opening, a connection failed and no server had answered
+    std::atomic<bool> closing_{false};
+    std::atomic<bool> closed_{false};
+    // The mainloop thread's alone: the connection of the moment and its stream (null between
+    // attempts), and how they go.
+    pa_context* context_ = nullptr;
+    pa_stream* stream_ = nullptr;
     bool heard_ = false;     // a server has answered since Open
-    bool refused_ = false;   // while opening, a connection failed and no server had answered
     bool dropping_ = false;  // the connection broke; taken down on the next tick
     Clock::time_point retryAt_{};
     SilentClock silent_;
