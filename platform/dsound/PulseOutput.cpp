@@ -136,6 +136,7 @@ void PulseOutput::StartStream()
         return;
     }
     stream_ = stream;
+    streamSince_ = Clock::now();
     pa_stream_set_state_callback(stream, &PulseOutput::OnStreamState, this);
     pa_stream_set_write_callback(stream, &PulseOutput::OnWrite, this);
     // The whole latency is asked for; the server keeps a little of it in the sink and the
@@ -206,6 +207,10 @@ void PulseOutput::OnTick(pa_mainloop_api*, pa_time_event*, const struct timeval*
     }
     if (!out->playing_) {
         out->silent_.CatchUp();
+        if (out->stream_ && !out->dropping_ &&
+            Clock::now() - out->streamSince_ >= std::chrono::milliseconds(kStreamWaitMs)) {
+            out->Lost();
+        }
         // A first connection refused while opening is the answer: there is no server.
         bool noServer = out->opening_ && out->refused_;
         if (!out->context_ && !noServer && Clock::now() >= out->retryAt_) {

@@ -32,6 +32,9 @@ public:
     static constexpr int kAnswerMs = 1500;
     // The pause between two attempts to reach a server.
     static constexpr int kRetryMs = 500;
+    // A stream the server has taken but not started by then is made again: a server whose
+    // session manager came up later leaves a stream that waited for it unplayed.
+    static constexpr int kStreamWaitMs = 3000;
 
     explicit PulseOutput(FrameSource& source);
     ~PulseOutput();
@@ -94,6 +97,7 @@ private:
     bool heard_ = false;     // a server has answered since Open
     bool dropping_ = false;  // the connection broke; taken down on the next tick
     Clock::time_point retryAt_{};
+    Clock::time_point streamSince_{};
     SilentClock silent_;
     std::vector<float> buffer_;
 };
