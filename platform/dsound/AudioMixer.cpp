@@ -1,5 +1,7 @@
 #include "platform/dsound/AudioMixer.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -235,7 +237,6 @@ void AudioMixer::SetCaptureHook(std::function<void(const float*, int)> hook)
     std::lock_guard lock(mutex_);
     capture_ = std::move(hook);
 }
-
 
 void AudioSetCaptureHook(AudioCaptureHook hook)
 {
