@@ -21,7 +21,11 @@ AudioMixer::AudioMixer()
 {
 }
 
-AudioMixer::~AudioMixer() = default;
+AudioMixer::~AudioMixer()
+{
+    // An output still open at the program's end stops rendering before the timeline goes.
+    CloseDevice();
+}
 
 bool AudioMixer::OpenDevice()
 {
