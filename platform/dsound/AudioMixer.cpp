@@ -1,11 +1,14 @@
 #include "platform/dsound/AudioMixer.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "platform/dsound/AudioCapture.h"
 #include "platform/dsound/PulseOutput.h"
+#include "platform/dsound/SdlOutput.h"
 
 AudioMixer& AudioMixer::Instance()
 {
@@ -18,7 +21,11 @@ AudioMixer::AudioMixer()
 {
 }
 
-AudioMixer::~AudioMixer() = default;
+AudioMixer::~AudioMixer()
+{
+    // An output still open at the program's end stops rendering before the timeline goes.
+    CloseDevice();
+}
 
 bool AudioMixer::OpenDevice()
 {
@@ -28,7 +35,8 @@ bool AudioMixer::OpenDevice()
     // Where SDL would go through a sound server (its first choice, unless another driver is
     // asked for by name), the mixer talks to the server itself: SDL's stream holds one block in
     // the server, so any stall of a few milliseconds is heard. With no server running, SDL goes
-    // on to its other drivers.
+    // on to its other drivers; a server that is there but slow to answer is waited for by the
+    // output, never by SDL, whose own attempts would hold the start for long.
     const char* driver = SDL_GetHint(SDL_HINT_AUDIODRIVER);
     if (!driver || !*driver || SDL_strncasecmp(driver, "pulseaudio", 10) == 0) {
         auto server = std::make_unique<PulseOutput>(*this);
@@ -43,35 +51,24 @@ bool AudioMixer::OpenDevice()
             return true;
         }
     }
-    if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    auto device = std::make_unique<SdlOutput>(*this);
+    {
+        std::lock_guard lock(mutex_);
+        rate_ = 44100;
+        blockFrames_ = 512;
+    }
+    if (!device->Open(44100, 512)) {
         return false;
     }
-    SDL_AudioSpec want{};
-    want.freq = 44100;
-    want.format = AUDIO_F32SYS;
-    want.channels = 2;
-    // A small block keeps the delay from a play request to the speaker short.
-    want.samples = 512;
-    want.callback = &AudioMixer::Callback;
-    want.userdata = this;
-    SDL_AudioSpec have{};
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (device_ == 0) {
-        return false;
-    }
-    rate_ = have.freq;
-    blockFrames_ = have.samples;
-    SDL_PauseAudioDevice(device_, 0);
+    blockFrames_ = device->BlockFrames();
+    device_ = std::move(device);
     return true;
 }
 
 void AudioMixer::CloseDevice()
 {
     server_.reset();
-    if (device_ != 0) {
-        SDL_CloseAudioDevice(device_);
-        device_ = 0;
-    }
+    device_.reset();
 }
 
 bool AudioMixer::Acquire()
@@ -110,26 +107,16 @@ void AudioMixer::RemoveSource(AudioSource* source)
 bool AudioMixer::IsLost()
 {
     std::lock_guard lock(openMutex_);
-    if (simulatedLoss_ || (server_ && server_->Failed())) {
-        return true;
-    }
-    return !pullMode_ && device_ != 0 && SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_STOPPED;
+    return simulatedLoss_;
 }
 
 bool AudioMixer::Reopen()
 {
     std::lock_guard lock(openMutex_);
-    bool lost = simulatedLoss_ || (server_ && server_->Failed()) ||
-                (!pullMode_ && device_ != 0 && SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_STOPPED);
-    if (!lost) {
-        return true;
+    if (simulatedLoss_) {
+        simulatedLoss_ = false;
+        ++generation_;
     }
-    CloseDevice();
-    if (!OpenDevice()) {
-        return false;
-    }
-    simulatedLoss_ = false;
-    ++generation_;
     return true;
 }
 
@@ -253,12 +240,6 @@ void AudioMixer::SetCaptureHook(std::function<void(const float*, int)> hook)
 {
     std::lock_guard lock(mutex_);
     capture_ = std::move(hook);
-}
-
-void AudioMixer::Callback(void* self, Uint8* stream, int len)
-{
-    auto* mixer = static_cast<AudioMixer*>(self);
-    mixer->Render(reinterpret_cast<float*>(stream), len / static_cast<int>(2 * sizeof(float)));
 }
 
 void AudioSetCaptureHook(AudioCaptureHook hook)

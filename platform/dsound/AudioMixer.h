@@ -7,18 +7,20 @@
 // rendered again with a change of play state placed into them. Through a sound server the output
 // keeps a deep queue ahead of the speaker, so that the process may stall for a while without a
 // gap, and a new sound is written into that queue near the speaker instead of behind it.
-#include <SDL.h>
-
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
 
 #include "platform/dsound/AudioSource.h"
+#include "platform/dsound/FrameSource.h"
 
 class PulseOutput;
+class SdlOutput;
 
-class AudioMixer {
+// The output, through a sound server or an SDL device, takes the loss of its server or device on
+// itself and plays on when one is there again: the mixer and its sources go on unchanged.
+class AudioMixer : public FrameSource {
 public:
     static AudioMixer& Instance();
 
@@ -31,7 +33,7 @@ public:
     void RemoveSource(AudioSource* source);
 
     // Held while the output renders; sources take it to change their play state.
-    std::recursive_mutex& Mutex() { return mutex_; }
+    std::recursive_mutex& Mutex() override { return mutex_; }
     // A source asked for a play-state change (under the mixer lock), and, once the lock is let
     // go, wakes the output to place it as early as it can.
     void NoteChange() { changesAsked_ = true; }
@@ -43,30 +45,32 @@ public:
         streamsRestarted_ = true;
         changesAsked_ = true;
     }
-    bool ChangesAsked() const { return changesAsked_; }
+    bool ChangesAsked() const override { return changesAsked_; }
     void PlayStateChanged();
 
     int Rate() const { return rate_; }
     int BlockFrames() const { return blockFrames_; }
     // Frames rendered so far; the next render starts here. Under the mixer lock.
-    long long RenderedFrames() const { return rendered_; }
+    long long RenderedFrames() const override { return rendered_; }
 
-    // The device's generation: it changes whenever the device is reopened after a loss.
+    // The device's generation: it changes whenever a lost device is restored. Only a loss made
+    // for a test counts as one: a real output reconnects underneath by itself.
     unsigned Generation() const { return generation_; }
     bool IsLost();
-    // Reopens a lost device; true when it runs again.
+    // Restores a lost device; true when it runs again.
     bool Reopen();
 
     // Renders the next frames of the timeline; the sum passes a limiter, so it never reaches
     // full scale.
-    void Render(float* out, int frames);
+    void Render(float* out, int frames) override;
     // Renders again the frames from `from` to the end of what was rendered, with the play
     // changes asked for since placed at `from`; returns how many (0 when `from` is no longer
     // kept). The streams' frames are the ones rendered before, so the music runs on unbroken,
     // unless the streams were restarted: then they go on from `from` with their next frames.
-    int Rerender(float* out, long long from);
+    int Rerender(float* out, long long from) override;
     // How far back Rerender reaches.
     static constexpr int kKeptFrames = 32768;
+    int KeptFrames() const override { return kKeptFrames; }
 
     // The limiter's output ceiling (one source alone stays below it) and how fast its gain
     // recovers once the sum falls back.
@@ -80,10 +84,9 @@ public:
 
 private:
     AudioMixer();
-    ~AudioMixer();
+    ~AudioMixer() override;
     bool OpenDevice();
     void CloseDevice();
-    static void Callback(void* self, Uint8* stream, int len);
     void Settle(long long frame);
     void MixStreams(float* out, int frames, long long first);
     void MixPlaced(float* out, int frames, long long first);
@@ -93,8 +96,8 @@ private:
     std::mutex openMutex_;
     std::vector<AudioSource*> sources_;
     std::function<void(const float*, int)> capture_;
-    SDL_AudioDeviceID device_ = 0;
     std::unique_ptr<PulseOutput> server_;
+    std::unique_ptr<SdlOutput> device_;
     int users_ = 0;
     int rate_ = 44100;
     int blockFrames_ = 512;

@@ -99,6 +99,13 @@ bool ChildProcess::WaitUntil(const std::function<bool()>& ready, int tries)
     return false;
 }
 
+void ChildProcess::Signal(int signal)
+{
+    if (pid_ > 0) {
+        kill(pid_, signal);
+    }
+}
+
 void ChildProcess::Stop()
 {
     if (pid_ <= 0) {

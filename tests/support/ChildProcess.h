@@ -39,6 +39,8 @@ public:
     bool WaitUntil(const std::function<bool()>& ready, int tries);
     // Ends it: a polite signal, then a hard one if it lingers for three seconds.
     void Stop();
+    // Sends it a signal (SIGSTOP, SIGCONT, SIGKILL...) while it runs.
+    void Signal(int signal);
 
     // Runs a program to its end: its exit status, or -1.
     static int Run(const std::vector<std::string>& args, const std::vector<std::string>& env,

@@ -1,5 +1,6 @@
 #include "tests/support/SoundServer.h"
 
+#include <signal.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -75,6 +76,21 @@ void SoundServer::Stop()
     }
     sinkModule_.clear();
     server_.Stop();
+}
+
+bool SoundServer::Restart()
+{
+    recorder_.Stop();
+    anchor_.Stop();
+    server_.Signal(SIGKILL);
+    server_.Wait();
+    sinkModule_.clear();
+    return Start();
+}
+
+void SoundServer::Signal(int signal)
+{
+    server_.Signal(signal);
 }
 
 int SoundServer::Pactl(const std::vector<std::string>& args, const std::string& output)

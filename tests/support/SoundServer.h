@@ -42,6 +42,12 @@ public:
     // and ends a server of our own. The destructor does this too.
     void Stop();
     const std::string& Error() const { return error_; }
+    // Our own server: killed outright, as a crash would end it, with the recording and the silent
+    // stream, then started again on the same socket with the sink, as a user restarting it would.
+    // False (with the reason in Error()) when it does not come back.
+    bool Restart();
+    // Sends our own server a signal: SIGSTOP leaves it accepting connections without answering.
+    void Signal(int signal);
 
     // What pactl prints for those arguments, e.g. {"list", "sink-inputs"}.
     std::string Query(const std::vector<std::string>& args);

@@ -12,65 +12,15 @@
 
 #include "platform/dsound/DSound.h"
 #include "platform/win32/Win32.h"
+#include "tests/platform/dsound/ToneFixture.h"
 #include "tests/support/SoundServer.h"
 #include "tests/support/TestWindow.h"
 
 namespace {
 
-constexpr int kRate = 44100;
 constexpr double kPi = 3.14159265358979323846;
 // The name the game's stream goes by in the server; SDL's stream is given it too, by its hint.
 constexpr const char* kStream = "Pellmoor";
-
-// A 16-bit mono buffer holding a sine of the given period in frames.
-IDirectSoundBuffer* SineBuffer(IDirectSound* sound, int period, int frames)
-{
-    WAVEFORMATEX f{};
-    f.wFormatTag = WAVE_FORMAT_PCM;
-    f.nChannels = 1;
-    f.nSamplesPerSec = kRate;
-    f.wBitsPerSample = 16;
-    f.nBlockAlign = 2;
-    f.nAvgBytesPerSec = kRate * 2;
-    DSBUFFERDESC desc{};
-    desc.dwSize = sizeof(desc);
-    desc.dwBufferBytes = static_cast<DWORD>(frames * 2);
-    desc.lpwfxFormat = &f;
-    IDirectSoundBuffer* buffer = nullptr;
-    if (sound->CreateSoundBuffer(&desc, &buffer, nullptr) != DS_OK) {
-        return nullptr;
-    }
-    void* p1;
-    void* p2;
-    DWORD n1, n2;
-    buffer->Lock(0, desc.dwBufferBytes, &p1, &n1, &p2, &n2, 0);
-    auto* s = static_cast<std::int16_t*>(p1);
-    for (int i = 0; i < frames; ++i) {
-        s[i] = static_cast<std::int16_t>(std::lround(8000 * std::sin(2 * kPi * i / period)));
-    }
-    buffer->Unlock(p1, n1, p2, n2);
-    return buffer;
-}
-
-// How strongly each window of `period` frames (left channel) holds a sine of that period, and at
-// which phase.
-struct Window {
-    double amplitude, phase;
-};
-std::vector<Window> Analyse(const std::vector<std::int16_t>& s, int period, int windowFrames)
-{
-    std::vector<Window> out;
-    for (std::size_t start = 0; start + windowFrames <= s.size() / 2; start += windowFrames) {
-        double c = 0, q = 0;
-        for (int i = 0; i < windowFrames; ++i) {
-            double v = s[2 * (start + i)] / 32768.0;
-            c += v * std::cos(2 * kPi * i / period);
-            q += v * std::sin(2 * kPi * i / period);
-        }
-        out.push_back({2 * std::hypot(c, q) / windowFrames, std::atan2(c, q)});
-    }
-    return out;
-}
 
 // Through a sound server the output keeps a deep queue there, so that a stall of the game or of
 // the server is not heard; a sound started meanwhile is written into that queue: it is heard
@@ -90,7 +40,7 @@ TEST(SoundServerTest, DeepQueueTakesANewSoundWholeOverAnUnbrokenTone)
     const int tonePeriod = 100;   // 441 Hz: every 100-frame window holds whole periods
     const int soundPeriod = 20;   // 2205 Hz: orthogonal to the tone over the same window
     const int soundFrames = 4410;
-    IDirectSoundBuffer* tone = SineBuffer(sound, tonePeriod, kRate);
+    IDirectSoundBuffer* tone = SineBuffer(sound, tonePeriod, kToneRate);
     IDirectSoundBuffer* burst = SineBuffer(sound, soundPeriod, soundFrames);
     ASSERT_TRUE(tone && burst);
     ASSERT_EQ(tone->Play(0, 0, DSBPLAY_LOOPING), DS_OK);
@@ -112,8 +62,8 @@ TEST(SoundServerTest, DeepQueueTakesANewSoundWholeOverAnUnbrokenTone)
     tone->Release();
     sound->Release();
 
-    std::vector<Window> toneWindows = Analyse(recording, tonePeriod, tonePeriod);
-    std::vector<Window> soundWindows = Analyse(recording, soundPeriod, tonePeriod);
+    std::vector<ToneWindow> toneWindows = AnalyseTone(recording, tonePeriod, tonePeriod);
+    std::vector<ToneWindow> soundWindows = AnalyseTone(recording, soundPeriod, tonePeriod);
     // The burst: one stretch of windows, as long as the buffer.
     int stretches = 0, length = 0, first = -1;
     for (std::size_t i = 0; i < soundWindows.size(); ++i) {
