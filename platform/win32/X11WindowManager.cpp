@@ -280,7 +280,12 @@ void X11WindowManager::SetFullScreen(SDL_Window* window, bool fullScreen)
         if (fullScreen) {
             return IsFullScreen(xwindow) && Geometry(xwindow, &client) && CoversADisplay(client);
         }
-        return !IsFullScreen(xwindow) && (!framed || frameWritten_);
+        // A window without a frame must also have left the size of a display: until then a
+        // manager may still take it for a full-screen one.
+        if (IsFullScreen(xwindow)) {
+            return false;
+        }
+        return framed ? frameWritten_ : Geometry(xwindow, &client) && !CoversADisplay(client);
     });
     CatchUpSdl(window);
 }
