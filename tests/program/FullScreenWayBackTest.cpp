@@ -4,6 +4,9 @@
 // the window must lie on the screen even when the screen has shrunk meanwhile.
 #include <gtest/gtest.h>
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -73,6 +76,40 @@ std::ostream& operator<<(std::ostream& out, const GameWindow& w)
                << "/" << w.frameBottom << (w.fullScreenState ? ", marked full screen" : "");
 }
 
+// What the game's window itself holds. A compositing manager (mutter, kwin) shows the screen
+// through its own drawing, which may lag behind or stop on a virtual X server: the window's own
+// contents are what the game drew.
+ScreenCapture WindowContents(const GameWindow& w)
+{
+    ScreenCapture capture;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        return capture;
+    }
+    auto previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });  // the window may go meanwhile
+    Window window = std::strtoul(w.id.c_str(), nullptr, 10);
+    XWindowAttributes attributes{};
+    XImage* image = XGetWindowAttributes(display, window, &attributes)
+                        ? XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap)
+                        : nullptr;
+    if (image) {
+        capture.width = attributes.width;
+        capture.height = attributes.height;
+        capture.pixels.resize(static_cast<std::size_t>(capture.width) * capture.height);
+        for (int y = 0; y < capture.height; ++y) {
+            for (int x = 0; x < capture.width; ++x) {
+                capture.pixels[static_cast<std::size_t>(y) * capture.width + x] =
+                    0xFF000000u | static_cast<std::uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF);
+            }
+        }
+        XDestroyImage(image);
+    }
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    XCloseDisplay(display);
+    return capture;
+}
+
 // What is wrong with full screen: empty when nothing is.
 std::string FullScreenFaults(const GameWindow& w)
 {
@@ -87,8 +124,9 @@ std::string FullScreenFaults(const GameWindow& w)
     ScreenArea whole{0, 0, screen.width, screen.height};
     if (!(w.client == whole)) {
         out << "client area " << w.client << ", not the screen " << whole << "; ";
+        return out.str();
     }
-    out << ScreenPicture::LetterboxFaults(screen);
+    out << ScreenPicture::LetterboxFaults(WindowContents(w));
     return out.str();
 }
 
@@ -115,9 +153,12 @@ std::string WindowFaults(const GameWindow& w)
     if (outer.x < 0 || outer.y < 0 || outer.x + outer.w > screen.width || outer.y + outer.h > screen.height) {
         out << "window " << outer << " not wholly on the " << screen.width << "x" << screen.height << " screen; ";
     }
-    ScreenArea picture = ScreenPicture::PictureIn(screen, w.client);
-    if (!(picture == w.client)) {
-        out << "picture " << picture << " inside the client area " << w.client << "; ";
+    ScreenCapture contents = WindowContents(w);
+    ScreenArea inside{0, 0, contents.width, contents.height};
+    if (contents.width != w.client.w || contents.height != w.client.h ||
+        !(ScreenPicture::PictureIn(contents, inside) == inside)) {
+        out << "picture " << ScreenPicture::PictureIn(contents, inside) << " inside the client area (" << contents.width
+            << "x" << contents.height << " read); ";
     }
     return out.str();
 }
