@@ -52,7 +52,7 @@ private:
     bool IsMapped(unsigned long xwindow);
     bool IsFullScreen(unsigned long xwindow);
     bool Geometry(unsigned long xwindow, SDL_Rect* client);
-    static bool CoversADisplay(const SDL_Rect& client);
+    bool CoversADisplay(const SDL_Rect& client);
     void CatchUpSdl(SDL_Window* window);
 
     void* display_;  // the connection of its own (Display*)
