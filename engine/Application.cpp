@@ -4,6 +4,7 @@
 #include <new>
 
 #include "engine/ErrorReporter.h"
+#include "engine/WindowPlacement.h"
 
 char g_appTitle[256];
 char g_windowClassName[256];
@@ -64,20 +65,6 @@ void RegisterMainWindowClass(HINSTANCE instance)
     RegisterClassA(&windowClass);
 }
 
-void FitClientArea(HWND window, int width, int height)
-{
-    RECT outer{}, client{};
-    if (!GetWindowRect(window, &outer) || !GetClientRect(window, &client)) {
-        return;
-    }
-    int wider = width - (client.right - client.left);
-    int taller = height - (client.bottom - client.top);
-    if (wider != 0 || taller != 0) {
-        SetWindowPos(window, nullptr, 0, 0, outer.right - outer.left + wider, outer.bottom - outer.top + taller,
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
-}
-
 bool InitInstance(HINSTANCE instance, int showCommand)
 {
     g_instance = instance;
@@ -90,7 +77,7 @@ bool InitInstance(HINSTANCE instance, int showCommand)
         window = CreateWindowExA(0, g_windowClassName, g_appTitle, WS_CAPTION | WS_SYSMENU, CW_USEDEFAULT,
                                  CW_USEDEFAULT, 640, 480, nullptr, nullptr, instance, nullptr);
         if (window) {
-            FitClientArea(window, 640, 480);
+            WindowPlacement::FitClientArea(window, 640, 480);
         }
     }
     if (!window) {

@@ -3,6 +3,7 @@
 #include "engine/DeviceCheck.h"
 #include "engine/ErrorReporter.h"
 #include "engine/GraphicsEngine.h"
+#include "engine/WindowPlacement.h"
 
 void GraphicsEngine::FillPresentParameters(const D3DDISPLAYMODE& displayMode)
 {
@@ -152,8 +153,10 @@ bool GraphicsEngine::ChangeScreenMode()
         // after a full-screen start it is the picture's size, and a window manager's frame would
         // be cut from it. The client area goes back to the back buffer's size, as at start-up:
         // the picture is then shown one to one, never scaled inside its own window.
-        FitClientArea(g_mainWindow, static_cast<int>(presentParameters.BackBufferWidth),
-                      static_cast<int>(presentParameters.BackBufferHeight));
+        WindowPlacement::FitClientArea(g_mainWindow, static_cast<int>(presentParameters.BackBufferWidth),
+                                       static_cast<int>(presentParameters.BackBufferHeight));
+        // The screen may have become smaller while the game was full screen.
+        WindowPlacement::KeepOnMonitor(g_mainWindow);
     } else {
         SetWindowLongA(g_mainWindow, GWL_STYLE, static_cast<LONG>(WS_POPUP | WS_VISIBLE));
     }

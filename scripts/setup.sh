@@ -20,6 +20,9 @@ play_packages=(
   # The window manager is asked about frames and full screen through Xlib, and sound goes to a
   # running sound server through its own client library.
   libx11-dev libpulse-dev
+  # The title bar and frame SDL draws around the window on a Wayland desktop that leaves them to
+  # the program (GNOME's); without the plugin the window has none.
+  libdecor-0-plugin-1-cairo
 )
 
 # Only for the tests and the tools around them.
@@ -32,12 +35,16 @@ test_packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # glxinfo, to see which OpenGL driver a test run gets.
   mesa-utils
-  # The X library the tests send keys with (they capture the screen through Xlib too).
-  libxtst-dev
+  # The X library the tests send keys with (they capture the screen through Xlib too), and the
+  # one they change the screen's size with.
+  libxtst-dev libxrandr-dev
   xvfb xauth x11-utils xdotool
   # A window manager and a Wayland compositor on the tests' own X server: the game's window and
   # its message boxes are checked as a desktop shows them.
   openbox weston
+  # The window managers of GNOME, KDE (with the frame it draws) and Xfce, each with its own rules
+  # for frames and full screen, and the session bus they run on.
+  mutter kwin-x11 kwin-style-breeze xfwm4 dbus
   # A private sound server with a null sink for the sound-server test and benchmark, recorded
   # with parec.
   pulseaudio pulseaudio-utils

@@ -180,8 +180,18 @@ void GlDevice::PrepareWindow(const D3DPRESENT_PARAMETERS& parameters)
         SDL_RaiseWindow(sdl_);
         fullScreen_ = FullScreen::Covered;
     } else if (parameters.Windowed && fullScreen_ != FullScreen::None) {
+        // A window that covered its whole display before (one started full screen) comes back
+        // at the size of the picture: a window without a frame over a whole display is what
+        // window managers take for a full-screen one, and they would put it back into that state.
+        SDL_Rect display;
+        if (parameters.BackBufferWidth > 0 && parameters.BackBufferHeight > 0 &&
+            SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(sdl_), 0), &display) == 0 &&
+            windowed_.w >= display.w && windowed_.h >= display.h) {
+            windowed_.w = static_cast<int>(parameters.BackBufferWidth);
+            windowed_.h = static_cast<int>(parameters.BackBufferHeight);
+        }
         if (fullScreen_ == FullScreen::Desktop) {
-            Win32LeaveDesktopFullScreen(window_);
+            Win32LeaveDesktopFullScreen(window_, windowed_.w, windowed_.h);
         }
         // A compositor may leave the window at the size it had full screen.
         int w = 0, h = 0;

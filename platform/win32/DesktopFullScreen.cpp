@@ -41,12 +41,15 @@ bool Win32EnterDesktopFullScreen(HWND window)
     return false;
 }
 
-void Win32LeaveDesktopFullScreen(HWND window)
+void Win32LeaveDesktopFullScreen(HWND window, int width, int height)
 {
     SDL_Window* sdl = Win32GetSdlWindow(window);
     if (!sdl || !win32::OnVideoThread()) {
         return;
     }
+    // Given while the window is full screen, the size is the one it gets back (and, for a window
+    // the user cannot resize, the only size it tells the manager it can have).
+    SDL_SetWindowSize(sdl, width, height);
     X11WindowManager* manager = IsDriver("x11") ? X11WindowManager::Of(sdl) : nullptr;
     if (manager) {
         manager->SetFullScreen(sdl, false);

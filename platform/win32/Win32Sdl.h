@@ -13,5 +13,8 @@ bool Win32EnsureSdlVideo();
 // that to be done. False when the desktop has no such state (an X server without a window
 // manager): the caller then covers the screen with the window itself.
 bool Win32EnterDesktopFullScreen(HWND window);
-// Takes it out of that state again, back to the place, size and frame the window had before.
-void Win32LeaveDesktopFullScreen(HWND window);
+// Takes it out of that state again, back to the place and frame the window had before, with a
+// client area of width x height. The size is settled before the state is left, so the window
+// never shows without a frame over a whole display on the way (what managers such as mutter take
+// for a full-screen window, and put back into that state).
+void Win32LeaveDesktopFullScreen(HWND window, int width, int height);

@@ -68,6 +68,20 @@ constexpr int SM_CYSCREEN = 1;
 constexpr int SM_CXICON = 11;
 constexpr int SM_CYICON = 12;
 
+// Monitors: one for each display the desktop has.
+struct Win32Monitor;
+using HMONITOR = Win32Monitor*;
+struct MONITORINFO {
+    DWORD cbSize;
+    RECT rcMonitor;  // the display, in screen coordinates
+    RECT rcWork;     // the part that panels and docks leave to windows
+    DWORD dwFlags;
+};
+constexpr DWORD MONITOR_DEFAULTTONULL = 0;
+constexpr DWORD MONITOR_DEFAULTTOPRIMARY = 1;
+constexpr DWORD MONITOR_DEFAULTTONEAREST = 2;
+constexpr DWORD MONITORINFOF_PRIMARY = 1;
+
 // Stock objects, cursors, icons.
 constexpr int WHITE_BRUSH = 0;
 constexpr int BLACK_BRUSH = 4;
@@ -130,6 +144,8 @@ BOOL ClientToScreen(HWND window, POINT* point);
 LONG SetWindowLongA(HWND window, int index, LONG value);
 LONG GetWindowLongA(HWND window, int index);
 int GetSystemMetrics(int index);
+HMONITOR MonitorFromWindow(HWND window, DWORD flags);
+BOOL GetMonitorInfoA(HMONITOR monitor, MONITORINFO* info);
 LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -76,6 +76,37 @@ void ApplyFrame(HWND window)
     }
 }
 
+bool OnWayland()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && SDL_strcmp(driver, "wayland") == 0;
+}
+
+// A window the user cannot resize must tell the desktop the one size it can have. On X11 SDL
+// does, on Wayland not always (not where the compositor draws the frame, as kwin does), and
+// the window could then be resized and maximised. The size is told again whenever the program
+// sizes the window; limits given while the window is full screen take effect after it.
+void HoldSize(SDL_Window* sdl)
+{
+    if (!OnWayland() || (SDL_GetWindowFlags(sdl) & (SDL_WINDOW_RESIZABLE | SDL_WINDOW_FULLSCREEN))) {
+        return;
+    }
+    int w = 0, h = 0;
+    SDL_GetWindowSize(sdl, &w, &h);
+    SDL_SetWindowMinimumSize(sdl, 1, 1);  // SDL keeps the minimum below the maximum
+    SDL_SetWindowMaximumSize(sdl, w, h);
+    SDL_SetWindowMinimumSize(sdl, w, h);
+}
+
+// Lets the program give the window another size (SDL keeps a size it is given inside the limits).
+void ReleaseSize(SDL_Window* sdl)
+{
+    if (OnWayland()) {
+        SDL_SetWindowMinimumSize(sdl, 1, 1);
+        SDL_SetWindowMaximumSize(sdl, 16384, 16384);
+    }
+}
+
 void ShowSdlWindow(HWND window, int command)
 {
     // SDL waits for a window it maps until the window manager has mapped it, with no bound: the
@@ -101,6 +132,9 @@ void ShowSdlWindow(HWND window, int command)
     default:
         SDL_ShowWindow(window->sdl);
         break;
+    }
+    if (command != SW_HIDE) {
+        HoldSize(window->sdl);
     }
 }
 
@@ -377,7 +411,9 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, U
         manager->Place(window->sdl, client, move, size);
     } else {
         if (size) {
+            ReleaseSize(window->sdl);
             SDL_SetWindowSize(window->sdl, client.w, client.h);
+            HoldSize(window->sdl);
         }
         if (move) {
             SDL_SetWindowPosition(window->sdl, client.x, client.y);

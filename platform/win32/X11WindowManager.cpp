@@ -203,6 +203,14 @@ bool X11WindowManager::Geometry(unsigned long xwindow, SDL_Rect* client)
 
 bool X11WindowManager::CoversADisplay(const SDL_Rect& client)
 {
+    // The whole screen as the server has it now: SDL keeps the displays it found at start, and
+    // the screen may have changed its size since (a projector, a docked laptop).
+    Display* d = Connection(display_);
+    XWindowAttributes root{};
+    if (XGetWindowAttributes(d, DefaultRootWindow(d), &root) && client.x == 0 && client.y == 0 &&
+        client.w == root.width && client.h == root.height) {
+        return true;
+    }
     for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
         SDL_Rect bounds;
         if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_RectEquals(&bounds, &client)) {
@@ -284,7 +292,12 @@ void X11WindowManager::SetFullScreen(SDL_Window* window, bool fullScreen)
         if (fullScreen) {
             return IsFullScreen(xwindow) && Geometry(xwindow, &client) && CoversADisplay(client);
         }
-        return !IsFullScreen(xwindow) && (!framed || frameWritten_);
+        // A window without a frame must also have left the size of a display: until then a
+        // manager may still take it for a full-screen one.
+        if (IsFullScreen(xwindow)) {
+            return false;
+        }
+        return framed ? frameWritten_ : Geometry(xwindow, &client) && !CoversADisplay(client);
     });
     CatchUpSdl(window);
 }

@@ -34,7 +34,8 @@ public:
 
     // Each request waits until the manager has carried it out, or a second has passed.
     // Full screen: the manager reports the state and the window covers a display; back: the
-    // state is gone and, for a window with a frame, the frame has been written again.
+    // state is gone and, for a window with a frame, the frame has been written again, for one
+    // without, it no longer covers a display.
     void SetFullScreen(SDL_Window* window, bool fullScreen);
     // A frame added or taken away: the manager has written the window's frame again.
     void SetBordered(SDL_Window* window, bool bordered);
@@ -51,7 +52,7 @@ private:
     bool IsMapped(unsigned long xwindow);
     bool IsFullScreen(unsigned long xwindow);
     bool Geometry(unsigned long xwindow, SDL_Rect* client);
-    static bool CoversADisplay(const SDL_Rect& client);
+    bool CoversADisplay(const SDL_Rect& client);
     void CatchUpSdl(SDL_Window* window);
 
     void* display_;  // the connection of its own (Display*)

@@ -1,0 +1,325 @@
+// The way back from full screen on the desktops players run: mutter, kwin, xfwm4 and openbox, each
+// on the test's own X server with a 1920x1080 screen. Back in a window the game must have a frame
+// and no full-screen state, whatever rules the manager has for windows that cover a screen, and
+// the window must lie on the screen even when the screen has shrunk meanwhile.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "tests/program/DesktopScreen.h"
+#include "tests/program/ProgramRun.h"
+#include "tests/program/ScreenPicture.h"
+#include "tests/support/ScreenCapture.h"
+#include "tests/support/ScreenPng.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+int Field(const std::string& text, const std::string& name)
+{
+    auto at = text.find(name);
+    return at == std::string::npos ? -99999 : std::atoi(text.c_str() + at + name.size());
+}
+
+// The game's window as the X server and the window manager have it.
+struct GameWindow {
+    std::string id;
+    bool viewable = false;
+    ScreenArea client;  // root coordinates
+    bool fullScreenState = false;
+    int frameLeft = 0, frameRight = 0, frameTop = 0, frameBottom = 0;  // _NET_FRAME_EXTENTS
+
+    static GameWindow Look()
+    {
+        GameWindow w;
+        std::istringstream ids(ProgramRun::Output("xdotool search --name '^Pellmoor$' 2>/dev/null"));
+        ids >> w.id;
+        if (w.id.empty()) {
+            return w;
+        }
+        std::string info = ProgramRun::Output("xwininfo -id " + w.id + " 2>/dev/null");
+        w.viewable = info.find("IsViewable") != std::string::npos;
+        w.client = {Field(info, "Absolute upper-left X:"), Field(info, "Absolute upper-left Y:"), Field(info, "Width:"),
+                    Field(info, "Height:")};
+        std::string state = ProgramRun::Output("xprop -id " + w.id + " _NET_WM_STATE _NET_FRAME_EXTENTS 2>/dev/null");
+        w.fullScreenState = state.find("_NET_WM_STATE_FULLSCREEN") != std::string::npos;
+        const std::string extentsName = "_NET_FRAME_EXTENTS(CARDINAL) =";
+        auto extents = state.find(extentsName);
+        if (extents != std::string::npos) {
+            std::istringstream values(state.substr(extents + extentsName.size()));
+            char comma;
+            values >> w.frameLeft >> comma >> w.frameRight >> comma >> w.frameTop >> comma >> w.frameBottom;
+        }
+        return w;
+    }
+
+    ScreenArea Outer() const
+    {
+        return {client.x - frameLeft, client.y - frameTop, client.w + frameLeft + frameRight,
+                client.h + frameTop + frameBottom};
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const GameWindow& w)
+{
+    return out << "client area " << w.client << ", frame " << w.frameLeft << "/" << w.frameRight << "/" << w.frameTop
+               << "/" << w.frameBottom << (w.fullScreenState ? ", marked full screen" : "");
+}
+
+// What the game's window itself holds. A compositing manager (mutter, kwin) shows the screen
+// through its own drawing, which may lag behind or stop on a virtual X server: the window's own
+// contents are what the game drew.
+ScreenCapture WindowContents(const GameWindow& w)
+{
+    ScreenCapture capture;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        return capture;
+    }
+    auto previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });  // the window may go meanwhile
+    Window window = std::strtoul(w.id.c_str(), nullptr, 10);
+    XWindowAttributes attributes{};
+    XImage* image = XGetWindowAttributes(display, window, &attributes)
+                        ? XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap)
+                        : nullptr;
+    if (image) {
+        capture.width = attributes.width;
+        capture.height = attributes.height;
+        capture.pixels.resize(static_cast<std::size_t>(capture.width) * capture.height);
+        for (int y = 0; y < capture.height; ++y) {
+            for (int x = 0; x < capture.width; ++x) {
+                capture.pixels[static_cast<std::size_t>(y) * capture.width + x] =
+                    0xFF000000u | static_cast<std::uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF);
+            }
+        }
+        XDestroyImage(image);
+    }
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    XCloseDisplay(display);
+    return capture;
+}
+
+// What is wrong with full screen: empty when nothing is.
+std::string FullScreenFaults(const GameWindow& w)
+{
+    std::ostringstream out;
+    ScreenCapture screen = ScreenCapture::Take();
+    if (!w.viewable) {
+        out << "window not shown; ";
+    }
+    if (!w.fullScreenState) {
+        out << "_NET_WM_STATE_FULLSCREEN not set; ";
+    }
+    ScreenArea whole{0, 0, screen.width, screen.height};
+    if (!(w.client == whole)) {
+        out << "client area " << w.client << ", not the screen " << whole << "; ";
+        return out.str();
+    }
+    out << ScreenPicture::LetterboxFaults(WindowContents(w));
+    return out.str();
+}
+
+// What is wrong with the game in a window: it must be shown with a title bar, not marked full
+// screen, its 640x480 client area wholly on the screen and filled by the picture.
+std::string WindowFaults(const GameWindow& w)
+{
+    std::ostringstream out;
+    ScreenCapture screen = ScreenCapture::Take();
+    if (!w.viewable) {
+        out << "window not shown; ";
+    }
+    if (w.fullScreenState) {
+        out << "_NET_WM_STATE_FULLSCREEN still set; ";
+    }
+    if (w.frameTop <= 0) {
+        out << "no title bar (frame extents " << w.frameLeft << ", " << w.frameRight << ", " << w.frameTop << ", "
+            << w.frameBottom << "); ";
+    }
+    if (w.client.w != 640 || w.client.h != 480) {
+        out << "client area " << w.client << ", not 640x480; ";
+    }
+    ScreenArea outer = w.Outer();
+    if (outer.x < 0 || outer.y < 0 || outer.x + outer.w > screen.width || outer.y + outer.h > screen.height) {
+        out << "window " << outer << " not wholly on the " << screen.width << "x" << screen.height << " screen; ";
+    }
+    ScreenCapture contents = WindowContents(w);
+    ScreenArea inside{0, 0, contents.width, contents.height};
+    if (contents.width != w.client.w || contents.height != w.client.h ||
+        !(ScreenPicture::PictureIn(contents, inside) == inside)) {
+        out << "picture " << ScreenPicture::PictureIn(contents, inside) << " inside the client area (" << contents.width
+            << "x" << contents.height << " read); ";
+    }
+    return out.str();
+}
+
+// Looks until faults() finds nothing or the time has passed; the last faults found, with the
+// window as it was then.
+template <typename Faults>
+std::string Settled(Faults faults, std::chrono::seconds time = std::chrono::seconds(10))
+{
+    std::string found;
+    for (auto end = Clock::now() + time; Clock::now() < end;) {
+        GameWindow w = GameWindow::Look();
+        found = faults(w);
+        if (found.empty()) {
+            break;
+        }
+        std::ostringstream seen;
+        seen << found << "(" << w << ")";
+        found = seen.str();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return found;
+}
+
+void WriteSettings(const fs::path& folder, int screenMode)
+{
+    std::ofstream(folder / "Pellmoor.ini") << "[MODE]\nSCREEN_MODE=" << screenMode << "\nDEVICECHECK=0\nFOG=1\n";
+}
+
+struct Desktop {
+    const char* name;
+    std::vector<std::string> manager;
+};
+
+void PrintTo(const Desktop& d, std::ostream* out)
+{
+    *out << d.name;
+}
+
+class FullScreenWayBackTest : public ::testing::TestWithParam<Desktop> {
+protected:
+    // The program's folder first: its display is then the desktop's whatever the process had.
+    void SetUp() override
+    {
+        run_ = std::make_unique<ProgramRun>();
+        desktop_ = std::make_unique<DesktopScreen>(1920, 1080, GetParam().manager);
+        ASSERT_TRUE(desktop_->Ready()) << "the window manager did not start";
+    }
+    void TearDown() override
+    {
+        if (pid_ > 0) {
+            EXPECT_EQ(run_->QuitWithEscape(pid_), 1);
+        }
+        desktop_.reset();
+        run_.reset();
+    }
+
+    void StartGame(int screenMode)
+    {
+        WriteSettings(run_->Folder(), screenMode);
+        pid_ = run_->Start();
+        ASSERT_GT(pid_, 0);
+        // Looked for on the display: the window registry is the first program run's in this process.
+        ASSERT_EQ(Settled([](const GameWindow& w) { return w.viewable ? "" : "no window shown; "; },
+                          std::chrono::seconds(20)),
+                  "");
+    }
+
+    void PressF5() { ASSERT_EQ(run_->X("xdotool key --window " + GameWindow::Look().id + " F5"), 0); }
+
+    // What the screen shows, for a person to look at.
+    void SaveScreen(const std::string& what)
+    {
+        SaveScreenPng(ScreenCapture::Take(),
+                      std::string(TEST_OUTPUT_DIR) + "/way-back-" + GetParam().name + "-" + what + ".png");
+    }
+
+    std::unique_ptr<ProgramRun> run_;
+    std::unique_ptr<DesktopScreen> desktop_;
+    pid_t pid_ = -1;
+};
+
+// From a full-screen start F5 gives a framed window with a 640x480 client area and no full-screen
+// state (a manager that takes a frameless window covering a screen for a full-screen one must
+// never see such a window on the way back), and three round trips change nothing.
+TEST_P(FullScreenWayBackTest, FromAFullScreenStartF5GivesAFramedWindowAndRoundTripsChangeNothing)
+{
+    StartGame(1);
+    // The title's picture, after the loading screen, which takes a while in a sanitizer build.
+    ASSERT_EQ(Settled(FullScreenFaults, std::chrono::seconds(30)), "") << "at the start";
+    PressF5();
+    ASSERT_EQ(Settled(WindowFaults), "") << "after the first F5";
+    SaveScreen("window");
+    const GameWindow first = GameWindow::Look();
+    for (int trip = 1; trip <= 3; ++trip) {
+        SCOPED_TRACE(::testing::Message() << "round trip " << trip);
+        PressF5();
+        EXPECT_EQ(Settled(FullScreenFaults), "");
+        PressF5();
+        EXPECT_EQ(Settled([&](const GameWindow& w) {
+                      std::string faults = WindowFaults(w);
+                      if (faults.empty() && !(w.client == first.client)) {
+                          std::ostringstream out;
+                          out << "client area " << w.client << ", was " << first.client << " after the first F5; ";
+                          faults = out.str();
+                      }
+                      return faults;
+                  }),
+                  "");
+    }
+}
+
+// The screen shrinks under the full-screen game (a projector, a docked laptop): back in a window
+// the game lies wholly on the screen, at its old place where it still fits there.
+TEST_P(FullScreenWayBackTest, AfterTheScreenShrankTheWindowComesBackOntoIt)
+{
+    StartGame(0);
+    ASSERT_EQ(Settled(WindowFaults, std::chrono::seconds(30)), "") << "at the start";
+    const std::string id = GameWindow::Look().id;
+    struct Case {
+        int x, y;       // where the client area is put on the 1920x1080 screen
+        bool fits;      // whether the window still fits there on an 800x600 one
+    };
+    const Case cases[] = {{1000, 500, false}, {60, 50, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "window at " << c.x << ", " << c.y);
+        ASSERT_TRUE(desktop_->Resize(1920, 1080));
+        run_->X("xdotool windowmove " + id + " " + std::to_string(c.x) + " " + std::to_string(c.y));
+        ASSERT_EQ(Settled([&](const GameWindow& w) {
+                      return WindowFaults(w) + (w.client.x == c.x || w.Outer().x == c.x ? "" : "not moved yet; ");
+                  }),
+                  "");
+        const GameWindow before = GameWindow::Look();
+        PressF5();
+        ASSERT_EQ(Settled(FullScreenFaults), "");
+        ASSERT_TRUE(desktop_->Resize(800, 600)) << "the test's X server cannot change its screen's size";
+        ASSERT_EQ(Settled(FullScreenFaults), "") << "on the 800x600 screen";
+        PressF5();
+        EXPECT_EQ(Settled([&](const GameWindow& w) {
+                      std::string faults = WindowFaults(w);
+                      if (faults.empty() && c.fits && !(w.client == before.client)) {
+                          std::ostringstream out;
+                          out << "client area " << w.client << ", was " << before.client << " where it fits; ";
+                          faults = out.str();
+                      }
+                      return faults;
+                  }),
+                  "");
+        if (c.fits) {
+            continue;
+        }
+        SaveScreen("shrunk");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Desktops, FullScreenWayBackTest,
+    ::testing::Values(Desktop{"Mutter", {"mutter", "--x11", "--replace", "--sm-disable"}},
+                      Desktop{"KWin", {"kwin_x11", "--replace"}},
+                      Desktop{"Xfwm4", {"xfwm4", "--replace", "--compositor=off"}},
+                      Desktop{"Openbox", {"openbox", "--sm-disable"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
