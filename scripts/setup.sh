@@ -38,6 +38,9 @@ test_packages=(
   # A window manager and a Wayland compositor on the tests' own X server: the game's window and
   # its message boxes are checked as a desktop shows them.
   openbox weston
+  # The helper SDL's message box runs, as every GNOME desktop has it: the fall-back for messages
+  # without a display is checked with it installed.
+  zenity
   # A private sound server with a null sink for the sound-server test and benchmark, recorded
   # with parec.
   pulseaudio pulseaudio-utils

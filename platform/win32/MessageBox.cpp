@@ -2,6 +2,7 @@
 #include <SDL_syswm.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 
 #include "platform/win32/MessageBoxProgram.h"
@@ -26,6 +27,18 @@ unsigned long OwnerXWindow(HWND owner)
     return static_cast<unsigned long>(info.info.x11.window);
 }
 
+// Whether the environment names a display that a box could be shown on.
+bool DisplayNamed()
+{
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 void Win32SetMessageBoxHook(MessageBoxHook hook)
@@ -48,11 +61,18 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     }
     // The box blocks the calling thread until it is closed, as the platform's does. First the
     // box program beside the game, which draws the Japanese texts in a Japanese font and wraps
-    // them to the screen; then SDL's own box; and where neither finds a display, standard error.
+    // them to the screen; where it shows none, standard error and, on a display, SDL's own box.
     DWORD lastError = GetLastError();
     bool shown = MessageBoxProgram::BesideModule().Show(c, t, OwnerXWindow(owner));
     SetLastError(lastError);
     if (shown) {
+        return IDOK;
+    }
+    // Standard error first: SDL's box may hand the message to a helper program (zenity) that
+    // reports success also when it found no display to show it on.
+    std::fprintf(stderr, "%s: %s\n", c.c_str(), t.c_str());
+    std::fflush(stderr);
+    if (!DisplayNamed()) {
         return IDOK;
     }
     Uint32 flags = SDL_MESSAGEBOX_INFORMATION;
@@ -61,9 +81,6 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     } else if ((type & MB_ICONWARNING) == MB_ICONWARNING) {
         flags = SDL_MESSAGEBOX_WARNING;
     }
-    if (SDL_ShowSimpleMessageBox(flags, c.c_str(), t.c_str(), Win32GetSdlWindow(owner)) != 0) {
-        // No display to show it on: the message still reaches the user.
-        std::fprintf(stderr, "%s: %s\n", c.c_str(), t.c_str());
-    }
+    SDL_ShowSimpleMessageBox(flags, c.c_str(), t.c_str(), Win32GetSdlWindow(owner));
     return IDOK;
 }
