@@ -5,26 +5,33 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "platform/win32/MessageBoxOwner.h"
 #include "platform/win32/MessageBoxProgram.h"
 #include "platform/win32/Win32Kernel.h"
 #include "platform/win32/Win32Sdl.h"
 #include "platform/win32/Win32TestHooks.h"
+#include "platform/win32/Win32Window.h"
 
 namespace {
 
 std::mutex g_hookMutex;
 MessageBoxHook g_hook;
 
-// The X window behind a local window, for the box to stay above it; 0 for none or off X11.
-unsigned long OwnerXWindow(HWND owner)
+// The display system of a local window's SDL window (SDL_SYSWM_UNKNOWN for none), and its X
+// window on X11.
+SDL_SYSWM_TYPE OwnerSystem(HWND owner, unsigned long* xWindow)
 {
+    *xWindow = 0;
     SDL_Window* window = Win32GetSdlWindow(owner);
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
-        return 0;
+    if (!window || !SDL_GetWindowWMInfo(window, &info)) {
+        return SDL_SYSWM_UNKNOWN;
     }
-    return static_cast<unsigned long>(info.info.x11.window);
+    if (info.subsystem == SDL_SYSWM_X11) {
+        *xWindow = static_cast<unsigned long>(info.info.x11.window);
+    }
+    return info.subsystem;
 }
 
 // Whether the environment names a display that a box could be shown on.
@@ -63,7 +70,15 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     // box program beside the game, which draws the Japanese texts in a Japanese font and wraps
     // them to the screen; where it shows none, standard error and, on a display, SDL's own box.
     DWORD lastError = GetLastError();
-    bool shown = MessageBoxProgram::BesideModule().Show(c, t, OwnerXWindow(owner));
+    unsigned long xOwner = 0;
+    if (OwnerSystem(owner, &xOwner) == SDL_SYSWM_WAYLAND) {
+        // On X11 the box is made the owner's own and stays above it; on Wayland one program's
+        // window cannot be made another's, and the compositor shows a new window above the
+        // windows it has then, below a full-screen one.
+        MessageBoxOwner::StepAside(owner);
+    }
+    // When the owner goes (the game quits meanwhile), its box goes with it, as owned windows do.
+    bool shown = MessageBoxProgram::BesideModule().Show(c, t, xOwner, [owner] { return owner && !IsWindow(owner); });
     SetLastError(lastError);
     if (shown) {
         return IDOK;

@@ -4,10 +4,14 @@
 // does after any report.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "platform/msgbox/MessageBoxProperty.h"
 #include "tests/program/ProgramRun.h"
@@ -69,6 +73,31 @@ TEST(ErrorBoxRunTest, TheGamesErrorBoxSaysItsMessageOnTheScreenAndReturnEndsTheG
         EXPECT_EQ(fs::exists(run.Folder() / "sh.dat"), f.filesWritten);
         EXPECT_EQ(fs::exists(run.Folder() / "Pellmoor.ini"), f.filesWritten);
     }
+}
+
+// The game is closed while its box still waits (a termination signal here; Esc or the window's
+// close button where the box is not the one with the keys): the box goes with the window, as a
+// window's own boxes do, and the game ends the ordinary way instead of waiting for an answer.
+TEST(ErrorBoxRunTest, ClosingTheGameWhileItsBoxWaitsTakesTheBoxAwayAndTheGameEnds)
+{
+    ManagedDisplay display(1024, 768);
+    ASSERT_TRUE(display.Ready());
+    ProgramRun run;
+    fs::remove(run.Folder() / "img" / "shot.bmp");
+    pid_t game = run.Start();
+    ASSERT_GT(game, 0);
+    ASSERT_EQ(display.WaitForWindowsNamed("エラー", 1, 30000).size(), 1u) << "the error box appears";
+
+    kill(game, SIGTERM);
+    EXPECT_EQ(run.Wait(game, 20000), 1) << "the game ends without an answer to its box";
+    EXPECT_TRUE(fs::exists(run.Folder() / "sh.dat"));
+    EXPECT_TRUE(fs::exists(run.Folder() / "Pellmoor.ini"));
+    bool gone = false;
+    for (int i = 0; i < 250 && !gone; ++i) {
+        gone = display.WindowsNamed("エラー").empty();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(gone) << "the box went with the game";
 }
 
 }  // namespace
