@@ -173,8 +173,12 @@ void MessageBoxWindow::SetAttributes(int lineWidth)
     // line, and only a longer one is left to Pango's own breaks.
     const char* text = gtk_label_get_text(GTK_LABEL(label_));
     if (lineWidth > 0) {
+        // Measured with the attributes so far, in a list of its own: a layout keeps the list it
+        // is given, and the ranges added below lie beyond a piece's text.
+        PangoAttrList* common = pango_attr_list_copy(attributes);
         PangoLayout* measure = gtk_widget_create_pango_layout(label_, nullptr);
-        pango_layout_set_attributes(measure, attributes);
+        pango_layout_set_attributes(measure, common);
+        pango_attr_list_unref(common);
         for (const auto& [start, end] : Pieces(text)) {
             pango_layout_set_text(measure, text + start, static_cast<int>(end - start));
             int pieceWidth = 0;
