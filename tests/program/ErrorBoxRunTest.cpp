@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -37,6 +38,14 @@ TEST(ErrorBoxRunTest, TheGamesErrorBoxSaysItsMessageOnTheScreenAndReturnEndsTheG
         // The loader thread reports while the main thread runs frames; the game quits after.
         {"an image missing from the program folder",
          [](ProgramRun& run) { fs::remove(run.Folder() / "img" / "shot.bmp"); },
+         "ファイルのロードに失敗しました。もう一度立ち上げれば成功するかも。 : img/shot.bmp", 1, true},
+        // The same over a game shown full screen: the box is the game window's own and lies
+        // above it there too.
+        {"an image missing from the program folder, the game full screen",
+         [](ProgramRun& run) {
+             fs::remove(run.Folder() / "img" / "shot.bmp");
+             std::ofstream(run.Folder() / "Pellmoor.ini") << "[MODE]\nSCREEN_MODE=1\nDEVICECHECK=0\nFOG=1\n";
+         },
          "ファイルのロードに失敗しました。もう一度立ち上げれば成功するかも。 : img/shot.bmp", 1, true},
         // The main thread reports from GameInit, with the window up; start-up ends there.
         {"no sound device",
