@@ -45,6 +45,9 @@ test_packages=(
   # The window managers of GNOME, KDE (with the frame it draws) and Xfce, each with its own rules
   # for frames and full screen, and the session bus they run on.
   mutter kwin-x11 kwin-style-breeze xfwm4 dbus
+  # The helper SDL's message box runs, as every GNOME desktop has it: the fall-back for messages
+  # without a display is checked with it installed.
+  zenity
   # A private sound server with a null sink for the sound-server test and benchmark, recorded
   # with parec.
   pulseaudio pulseaudio-utils

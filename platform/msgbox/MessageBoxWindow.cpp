@@ -56,13 +56,7 @@ MessageBoxWindow::MessageBoxWindow(const std::string& caption, const std::string
     gtk_label_set_yalign(label, 0.0f);
     gtk_label_set_line_wrap(label, TRUE);
     gtk_label_set_line_wrap_mode(label, PANGO_WRAP_WORD_CHAR);
-    // The messages are Japanese: the language picks Japanese forms of the shared characters.
-    PangoAttrList* attributes = pango_attr_list_new();
-    pango_attr_list_insert(attributes, pango_attr_language_new(pango_language_from_string("ja")));
-    // A name broken across lines gets no hyphen that it does not have.
-    pango_attr_list_insert(attributes, pango_attr_insert_hyphens_new(FALSE));
-    gtk_label_set_attributes(label, attributes);
-    pango_attr_list_unref(attributes);
+    SetAttributes(-1);
 
     scroller_ = gtk_scrolled_window_new(nullptr, nullptr);
     GtkScrolledWindow* scroller = GTK_SCROLLED_WINDOW(scroller_);
@@ -145,8 +139,9 @@ void MessageBoxWindow::FitToScreen()
                              pango_font_metrics_get_approximate_digit_width(metrics));
     pango_font_metrics_unref(metrics);
     int width = std::min(kLineWidth, area.width - kSideRoom);
-    int chars = charWidth > 0 ? width * PANGO_SCALE / charWidth : 40;
-    gtk_label_set_max_width_chars(GTK_LABEL(label_), std::max(chars, 8));
+    int chars = std::max(charWidth > 0 ? width * PANGO_SCALE / charWidth : 40, 8);
+    gtk_label_set_max_width_chars(GTK_LABEL(label_), chars);
+    SetAttributes(charWidth > 0 ? chars * charWidth / PANGO_SCALE : width);
     gtk_scrolled_window_set_max_content_height(GTK_SCROLLED_WINDOW(scroller_),
                                                std::max(area.height - kTopAndBottomRoom, 48));
 
@@ -163,6 +158,66 @@ void MessageBoxWindow::FitToScreen()
         gtk_window_set_position(GTK_WINDOW(window_), GTK_WIN_POS_NONE);
         gtk_window_move(GTK_WINDOW(window_), x, y);
     }
+}
+
+void MessageBoxWindow::SetAttributes(int lineWidth)
+{
+    PangoAttrList* attributes = pango_attr_list_new();
+    // The messages are Japanese: the language picks Japanese forms of the shared characters.
+    pango_attr_list_insert(attributes, pango_attr_language_new(pango_language_from_string("ja")));
+    // A name broken across lines gets no hyphen that it does not have.
+    pango_attr_list_insert(attributes, pango_attr_insert_hyphens_new(FALSE));
+    // Lines break where a reader expects them: at a space and after a Japanese full stop or
+    // comma. Pango alone would also break inside a name ("img/" | "shot.bmp") and between any
+    // two Japanese characters; a piece between two such places is kept whole when it fits on a
+    // line, and only a longer one is left to Pango's own breaks.
+    const char* text = gtk_label_get_text(GTK_LABEL(label_));
+    if (lineWidth > 0) {
+        // Measured with the attributes so far, in a list of its own: a layout keeps the list it
+        // is given, and the ranges added below lie beyond a piece's text.
+        PangoAttrList* common = pango_attr_list_copy(attributes);
+        PangoLayout* measure = gtk_widget_create_pango_layout(label_, nullptr);
+        pango_layout_set_attributes(measure, common);
+        pango_attr_list_unref(common);
+        for (const auto& [start, end] : Pieces(text)) {
+            pango_layout_set_text(measure, text + start, static_cast<int>(end - start));
+            int pieceWidth = 0;
+            pango_layout_get_pixel_size(measure, &pieceWidth, nullptr);
+            if (pieceWidth <= lineWidth) {
+                // Pango's attribute forbids the breaks after the characters it covers: all but
+                // the last, so that the break after the piece stays.
+                PangoAttribute* whole = pango_attr_allow_breaks_new(FALSE);
+                whole->start_index = static_cast<guint>(start);
+                whole->end_index = static_cast<guint>(g_utf8_find_prev_char(text + start, text + end) - text);
+                pango_attr_list_insert(attributes, whole);
+            }
+        }
+        g_object_unref(measure);
+    }
+    gtk_label_set_attributes(GTK_LABEL(label_), attributes);
+    pango_attr_list_unref(attributes);
+}
+
+std::vector<std::pair<std::size_t, std::size_t>> MessageBoxWindow::Pieces(const std::string& text)
+{
+    std::vector<std::pair<std::size_t, std::size_t>> pieces;
+    std::size_t start = 0;
+    for (const char* p = text.c_str(); *p; p = g_utf8_next_char(p)) {
+        gunichar c = g_utf8_get_char(p);
+        std::size_t next = static_cast<std::size_t>(g_utf8_next_char(p) - text.c_str());
+        bool space = c == ' ' || c == 0x3000;
+        if (space || c == 0x3001 || c == 0x3002) {
+            std::size_t end = space ? static_cast<std::size_t>(p - text.c_str()) : next;
+            if (end > start) {
+                pieces.emplace_back(start, end);
+            }
+            start = next;
+        }
+    }
+    if (text.size() > start) {
+        pieces.emplace_back(start, text.size());
+    }
+    return pieces;
 }
 
 void MessageBoxWindow::PublishText()

@@ -1,9 +1,12 @@
 #pragma once
 // A message box drawn by GTK: the caption in its title bar, the text in a label that wraps to
-// fit the screen it shows on (a long name without spaces is broken too, and a text too tall for
-// the screen scrolls), and one OK button. The button, Return, Escape and the close button all
-// close it. The text is published on the box's X window (MessageBoxProperty.h).
+// fit the screen it shows on (at spaces and after Japanese full stops; a name or sentence
+// longer than a line is broken inside too, and a text too tall for the screen scrolls), and one
+// OK button. The button, Return, Escape and the close button all close it. The text is
+// published on the box's X window (MessageBoxProperty.h).
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtk/gtk.h>
 
@@ -28,7 +31,13 @@ public:
     GtkButton* Button() const { return GTK_BUTTON(button_); }
 
 private:
+    // The pieces of the text between the places a reader expects a line to break (a space,
+    // after a Japanese full stop or comma), as byte ranges; the spaces belong to none.
+    static std::vector<std::pair<std::size_t, std::size_t>> Pieces(const std::string& text);
     void FitToScreen();
+    // The label's text attributes; each piece no wider than lineWidth pixels is kept on one line
+    // (no piece is with lineWidth 0 or below).
+    void SetAttributes(int lineWidth);
     void SetOwner(unsigned long owner);
     void PublishText();
 

@@ -58,3 +58,14 @@ void Win32LeaveDesktopFullScreen(HWND window, int width, int height)
         SDL_PumpEvents();
     }
 }
+
+void Win32LeaveDesktopFullScreen(HWND window)
+{
+    SDL_Window* sdl = Win32GetSdlWindow(window);
+    if (!sdl) {
+        return;
+    }
+    int width = 0, height = 0;
+    SDL_GetWindowSize(sdl, &width, &height);
+    Win32LeaveDesktopFullScreen(window, width, height);
+}

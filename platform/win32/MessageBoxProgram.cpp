@@ -2,6 +2,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -41,7 +42,8 @@ MessageBoxProgram MessageBoxProgram::BesideModule()
     return MessageBoxProgram(path.substr(0, slash + 1) + kFileName);
 }
 
-bool MessageBoxProgram::Show(const std::string& caption, const std::string& text, unsigned long owner) const
+bool MessageBoxProgram::Show(const std::string& caption, const std::string& text, unsigned long owner,
+                             const std::function<bool()>& ownerGone) const
 {
     if (path_.empty() || path_[0] != '/') {
         return false;
@@ -98,6 +100,19 @@ bool MessageBoxProgram::Show(const std::string& caption, const std::string& text
     bool closed = false;
     char c;
     for (;;) {
+        pollfd answer{readEnd, POLLIN, 0};
+        int ready = poll(&answer, 1, 200);
+        if (ready < 0 && errno != EINTR) {
+            break;
+        }
+        if (ready <= 0) {
+            if (ownerGone && ownerGone()) {
+                kill(pid, SIGTERM);
+                closed = true;
+                break;
+            }
+            continue;
+        }
         ssize_t n = read(readEnd, &c, 1);
         if (n < 0 && errno == EINTR) {
             continue;

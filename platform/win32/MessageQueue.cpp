@@ -11,6 +11,7 @@
 #include "platform/win32/WaitSignal.h"
 #include "platform/win32/Win32Clock.h"
 #include "platform/win32/Win32HostedWindow.h"
+#include "platform/win32/Win32Sdl.h"
 #include "platform/win32/Win32TestHooks.h"
 #include "platform/win32/WindowRecord.h"
 
@@ -181,6 +182,8 @@ void HandleRemoteRequests()
             ShowWindow(target, SW_MINIMIZE);
         } else if (command == "raise") {
             SetForegroundWindow(target);
+        } else if (command == "leave-full-screen") {
+            Win32LeaveDesktopFullScreen(target);  // asked by this program's own message box
         }
     }
 }

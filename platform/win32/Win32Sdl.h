@@ -18,3 +18,6 @@ bool Win32EnterDesktopFullScreen(HWND window);
 // never shows without a frame over a whole display on the way (what managers such as mutter take
 // for a full-screen window, and put back into that state).
 void Win32LeaveDesktopFullScreen(HWND window, int width, int height);
+// The same at the size the window has now, for a caller that does not own the picture's size (a
+// message box that needs the window out of full screen to be seen above it).
+void Win32LeaveDesktopFullScreen(HWND window);

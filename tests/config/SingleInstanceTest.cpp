@@ -194,6 +194,17 @@ TEST(ConfigSingleInstance, SecondProgramRaisesTheFirstProgramsDialog)
     ASSERT_NE(display, nullptr);
 
     pid_t first = Start(program);
+    // Ended also when a check below gives up: no dialog stays behind on the display.
+    struct Ender {
+        pid_t pid;
+        ~Ender()
+        {
+            if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
+                kill(pid, SIGKILL);
+                waitpid(pid, nullptr, 0);
+            }
+        }
+    } ender{first};
     Window dialog = 0;
     ASSERT_TRUE(Eventually([&] { return StackingIndex(display, first, &dialog) >= 0; }));
     // The dialog has published itself once a second copy can find it.
@@ -234,6 +245,7 @@ TEST(ConfigSingleInstance, SecondProgramRaisesTheFirstProgramsDialog)
 
     kill(first, SIGTERM);
     waitpid(first, nullptr, 0);
+    ender.pid = -1;
     XDestroyWindow(display, cover);
     XCloseDisplay(display);
     EXPECT_FALSE(ReadFile(folder.Path() + "/Pellmoor.ini").has_value());

@@ -4,10 +4,15 @@
 // does after any report.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "platform/msgbox/MessageBoxProperty.h"
 #include "tests/program/ProgramRun.h"
@@ -33,6 +38,14 @@ TEST(ErrorBoxRunTest, TheGamesErrorBoxSaysItsMessageOnTheScreenAndReturnEndsTheG
         // The loader thread reports while the main thread runs frames; the game quits after.
         {"an image missing from the program folder",
          [](ProgramRun& run) { fs::remove(run.Folder() / "img" / "shot.bmp"); },
+         "ファイルのロードに失敗しました。もう一度立ち上げれば成功するかも。 : img/shot.bmp", 1, true},
+        // The same over a game shown full screen: the box is the game window's own and lies
+        // above it there too.
+        {"an image missing from the program folder, the game full screen",
+         [](ProgramRun& run) {
+             fs::remove(run.Folder() / "img" / "shot.bmp");
+             std::ofstream(run.Folder() / "Pellmoor.ini") << "[MODE]\nSCREEN_MODE=1\nDEVICECHECK=0\nFOG=1\n";
+         },
          "ファイルのロードに失敗しました。もう一度立ち上げれば成功するかも。 : img/shot.bmp", 1, true},
         // The main thread reports from GameInit, with the window up; start-up ends there.
         {"no sound device",
@@ -69,6 +82,31 @@ TEST(ErrorBoxRunTest, TheGamesErrorBoxSaysItsMessageOnTheScreenAndReturnEndsTheG
         EXPECT_EQ(fs::exists(run.Folder() / "sh.dat"), f.filesWritten);
         EXPECT_EQ(fs::exists(run.Folder() / "Pellmoor.ini"), f.filesWritten);
     }
+}
+
+// The game is closed while its box still waits (a termination signal here; Esc or the window's
+// close button where the box is not the one with the keys): the box goes with the window, as a
+// window's own boxes do, and the game ends the ordinary way instead of waiting for an answer.
+TEST(ErrorBoxRunTest, ClosingTheGameWhileItsBoxWaitsTakesTheBoxAwayAndTheGameEnds)
+{
+    ManagedDisplay display(1024, 768);
+    ASSERT_TRUE(display.Ready());
+    ProgramRun run;
+    fs::remove(run.Folder() / "img" / "shot.bmp");
+    pid_t game = run.Start();
+    ASSERT_GT(game, 0);
+    ASSERT_EQ(display.WaitForWindowsNamed("エラー", 1, 30000).size(), 1u) << "the error box appears";
+
+    kill(game, SIGTERM);
+    EXPECT_EQ(run.Wait(game, 20000), 1) << "the game ends without an answer to its box";
+    EXPECT_TRUE(fs::exists(run.Folder() / "sh.dat"));
+    EXPECT_TRUE(fs::exists(run.Folder() / "Pellmoor.ini"));
+    bool gone = false;
+    for (int i = 0; i < 250 && !gone; ++i) {
+        gone = display.WindowsNamed("エラー").empty();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(gone) << "the box went with the game";
 }
 
 }  // namespace

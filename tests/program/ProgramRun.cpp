@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -162,16 +163,48 @@ BOOL FindGame(HWND window, LPARAM lParam)
 
 }  // namespace
 
+namespace {
+
+// The game window's client area on the screen (xwininfo's absolute place and size); false while
+// there is none.
+bool GameArea(int* x, int* y, int* width, int* height)
+{
+    std::istringstream info(ProgramRun::Output("xwininfo -name Pellmoor 2>/dev/null"));
+    int found = 0;
+    for (std::string line; std::getline(info, line);) {
+        const std::pair<const char*, int*> fields[] = {
+            {"Absolute upper-left X:", x}, {"Absolute upper-left Y:", y}, {"Width:", width}, {"Height:", height}};
+        for (const auto& [name, value] : fields) {
+            std::size_t at = line.find(name);
+            if (at != std::string::npos) {
+                *value = std::atoi(line.c_str() + at + std::strlen(name));
+                ++found;
+            }
+        }
+    }
+    return found == 4 && *width > 0 && *height > 0;
+}
+
+}  // namespace
+
 bool ProgramRun::WaitForFirstPicture()
 {
-    // Before the game draws, its display holds nothing but black, white and grey.
+    // Before the game draws, its window holds nothing but black, white and grey; only the
+    // window's inside counts, not a frame or a title bar that a window manager draws around it.
     auto coloured = [](std::uint32_t c) {
         return ((c >> 16) & 255) != ((c >> 8) & 255) || ((c >> 8) & 255) != (c & 255);
     };
     for (int i = 0; i < 400; ++i) {
+        int left = 0, top = 0, width = 0, height = 0;
         ScreenCapture screen = ScreenCapture::Take();
-        if (std::any_of(screen.pixels.begin(), screen.pixels.end(), coloured)) {
-            return true;
+        if (GameArea(&left, &top, &width, &height)) {
+            for (int y = std::max(top, 0); y < std::min(top + height, screen.height); ++y) {
+                for (int x = std::max(left, 0); x < std::min(left + width, screen.width); ++x) {
+                    if (coloured(screen.At(x, y))) {
+                        return true;
+                    }
+                }
+            }
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }

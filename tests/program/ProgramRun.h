@@ -32,7 +32,7 @@ public:
     // when none appears within ten seconds.
     static struct Win32Window* WaitForGameWindow();
     // Waits until the game has drawn a picture (the loading screen or the title, the first in
-    // colour on its display): the loading scene has begun and read the score file. False when
+    // colour inside its window): the loading scene has begun and read the score file. False when
     // none shows within twenty seconds.
     static bool WaitForFirstPicture();
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <sstream>
@@ -69,6 +70,12 @@ TEST(WaylandRunTest, F5FillsTheOutputAndComesBackToA640x480Window)
     ScreenCapture desktop = ScreenCapture::Take();
     setenv("SDL_VIDEODRIVER", "wayland", 1);
     setenv("WAYLAND_DISPLAY", WestonDisplay::Socket().c_str(), 1);
+    // The window is measured by what differs from the desktop: the frame that SDL draws itself
+    // where a decoration plugin is installed (a title bar and a shadow) is left out, from an
+    // empty folder of plugins, so that the window is its client area alone.
+    char plugins[] = "/tmp/no-decoration-plugins-XXXXXX";
+    ASSERT_NE(mkdtemp(plugins), nullptr);
+    setenv("LIBDECOR_PLUGIN_DIR", plugins, 1);
     // On Wayland the OpenGL context comes from Mesa's EGL, which keeps its driver's memory to
     // the end and is unloaded by SDL at exit: a sanitizer build would report it with no library
     // left to name. Leaks of the program's own code are looked for in every run on X11.
@@ -98,6 +105,7 @@ TEST(WaylandRunTest, F5FillsTheOutputAndComesBackToA640x480Window)
         status = run.Wait(pid, 250);
     }
     EXPECT_EQ(status, 1);
+    rmdir(plugins);
 }
 
 }  // namespace

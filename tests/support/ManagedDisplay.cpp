@@ -90,6 +90,11 @@ ManagedDisplay::ManagedDisplay(int width, int height)
     hadPrevious_ = previous != nullptr;
     previous_ = previous ? previous : "";
     setenv("DISPLAY", Name().c_str(), 1);
+    // Toolkits take a Wayland display before an X one: none while this display is the process's.
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    hadWayland_ = wayland != nullptr;
+    wayland_ = wayland ? wayland : "";
+    unsetenv("WAYLAND_DISPLAY");
 }
 
 ManagedDisplay::~ManagedDisplay()
@@ -99,6 +104,9 @@ ManagedDisplay::~ManagedDisplay()
             setenv("DISPLAY", previous_.c_str(), 1);
         } else {
             unsetenv("DISPLAY");
+        }
+        if (hadWayland_) {
+            setenv("WAYLAND_DISPLAY", wayland_.c_str(), 1);
         }
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 // An X server of a chosen size with a window manager (openbox) on it, as on a desktop: windows
 // get placed, framed and focused by the manager. While the object lives it is this process's
-// DISPLAY (and so its children's); the manager runs with its home and caches in a temporary
+// DISPLAY (and so its children's), with no WAYLAND_DISPLAY; the manager runs with its home and caches in a temporary
 // folder of its own. Also what the screen shows: windows by title, their outer rectangles and
 // their text properties.
 #include <string>
@@ -51,6 +51,6 @@ private:
     // The manager goes before the server it runs on.
     XvfbServer server_;
     WindowManager manager_;
-    std::string previous_;
-    bool hadPrevious_ = false;
+    std::string previous_, wayland_;
+    bool hadPrevious_ = false, hadWayland_ = false;
 };

@@ -1,8 +1,10 @@
 #pragma once
 #include <string>
 
-// Gives the test process an X display: the one in DISPLAY when set, otherwise a private Xvfb
-// started on a free display number and stopped when the process exits.
+// Gives the test process an X display: the one in DISPLAY when a test has set it to a server of
+// its own (a test program starts without the DISPLAY of the session it was started from:
+// support/environment), otherwise a private Xvfb started on a free display number and stopped
+// when the process exits.
 class XvfbDisplay {
 public:
     // Returns false when no display can be had.

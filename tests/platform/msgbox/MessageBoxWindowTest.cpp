@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/msgbox/MessageBoxWindow.h"
 #include "tests/support/ManagedDisplay.h"
@@ -88,6 +89,85 @@ TEST(MessageBoxWindowTest, TheTextHasEveryGlyphNoLineIsCutAndTheBoxFitsTheScreen
             EXPECT_STREQ(gtk_window_get_title(box.Window()), "エラー");
         }, [&] { gtk_button_clicked(box.Button()); });
         EXPECT_TRUE(box.Closed());
+    }
+}
+
+// The label's text as it is shown, line by line.
+std::vector<std::string> Lines(GtkLabel* label)
+{
+    PangoLayout* layout = gtk_label_get_layout(label);
+    const char* text = pango_layout_get_text(layout);
+    std::vector<std::string> lines;
+    for (GSList* l = pango_layout_get_lines_readonly(layout); l; l = l->next) {
+        auto* line = static_cast<PangoLayoutLine*>(l->data);
+        lines.emplace_back(text + line->start_index, static_cast<std::size_t>(line->length));
+    }
+    return lines;
+}
+
+std::string Joined(const std::vector<std::string>& lines)
+{
+    std::string all;
+    for (const std::string& line : lines) {
+        all += "[" + line + "]";
+    }
+    return all;
+}
+
+bool EndsWith(const std::string& text, const std::string& end)
+{
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// Lines break where a reader expects them: at a space or after a Japanese full stop or comma,
+// so that a file name or a sentence that fits on a line stays whole on one; only a piece longer
+// than a line is broken inside.
+TEST(MessageBoxWindowTest, LinesBreakAtSpacesAndAfterFullStopsAndKeepANameThatFitsWhole)
+{
+    Desktop();
+    std::string sentences;
+    for (int i = 0; i < 6; ++i) {
+        sentences += kLoadFailed;
+    }
+    const std::string longName = "img/" + std::string(300, 'W') + ".bmp";
+    struct Case {
+        std::string text;
+        std::vector<std::string> whole;  // each on one line
+        bool brokenInside;               // some line breaks at none of the expected places
+    } cases[] = {
+        {kLoadFailed + " : img/shot.bmp", {"img/shot.bmp", "ファイルのロードに失敗しました。"}, false},
+        {"深度/ステンシルバッファのフォーマット調査に失敗しました。 : err_code=-2005530516",
+         {"err_code=-2005530516"}, false},
+        {kLoadFailed + " : img/" + std::string(27, 'W'), {"img/" + std::string(27, 'W')}, false},
+        {sentences, {"ファイルのロードに失敗しました。", "もう一度立ち上げれば成功するかも。"}, false},
+        {"文字、記号。" + sentences + "、" + kLoadFailed, {"もう一度立ち上げれば成功するかも。"}, false},
+        {longName, {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 60));
+        MessageBoxWindow box("エラー", c.text, 0);
+        WhileShown(box, [&] {
+            std::vector<std::string> lines = Lines(box.Label());
+            std::string shown = Joined(lines);
+            ASSERT_FALSE(lines.empty());
+            for (const std::string& piece : c.whole) {
+                bool found = false;
+                for (const std::string& line : lines) {
+                    found = found || line.find(piece) != std::string::npos;
+                }
+                EXPECT_TRUE(found) << piece << " is whole on a line of " << shown;
+            }
+            bool inside = false;
+            for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+                inside = inside || !(EndsWith(lines[i], " ") || EndsWith(lines[i], "。") || EndsWith(lines[i], "、"));
+            }
+            EXPECT_EQ(inside, c.brokenInside) << shown;
+            GtkAllocation room;
+            gtk_widget_get_allocation(GTK_WIDGET(box.Label()), &room);
+            PangoRectangle ink, logical;
+            pango_layout_get_pixel_extents(gtk_label_get_layout(box.Label()), &ink, &logical);
+            EXPECT_LE(logical.width, room.width) << "no line runs past the label";
+        }, [&] { gtk_button_clicked(box.Button()); });
     }
 }
 

@@ -1,6 +1,7 @@
-// Where the box program beside the module cannot show a box, the message still reaches the user:
-// SDL's box, and where there is no display at all, standard error. The program is always asked
-// first, with the caption and the text as they are.
+// Where the box program beside the module cannot show a box, the message still reaches the user
+// on standard error, whatever helper programs the machine has (SDL's box runs zenity, which
+// reports success also when it finds no display). The program is always asked first, with the
+// caption and the text as they are.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -33,7 +34,7 @@ std::string Read(const fs::path& path)
 void WriteProgram(const fs::path& path, const std::string& body, fs::perms perms)
 {
     std::ofstream(path) << "#!/bin/sh\n"
-                           "printf '%s\\n%s\\n' \"$1\" \"$2\" > \"$(dirname \"$0\")/asked\"\n"
+                           "printf '%s\\n%s\\n' \"$1\" \"$2\" > \"${0%/*}/asked\"\n"
                         << body << "\n";
     fs::permissions(path, perms);
 }
@@ -74,30 +75,55 @@ TEST(MessageBoxFallbackTest, WithoutABoxFromTheProgramTheMessageReachesStandardE
         {"the box program itself, through a link",
          [](const fs::path& p) { fs::create_symlink(MESSAGE_BOX_FOLDER "/MessageBox", p); }, false},
     };
+    // The helper programs SDL's box may run: a machine's zenity finds no display either.
+    char helperPattern[] = "/tmp/message-box-helpers-XXXXXX";
+    const fs::path helpers = mkdtemp(helperPattern);
+    fs::create_directory(helpers / "zenity-without-display");
+    std::ofstream(helpers / "zenity-without-display" / "zenity")
+        << "#!/bin/sh\necho '(zenity): Gtk-WARNING **: cannot open display:' >&2\nexit 1\n";
+    fs::permissions(helpers / "zenity-without-display" / "zenity", fs::perms::owner_all);
+    fs::create_directory(helpers / "none");
+    const std::string machine = std::getenv("PATH") ? std::getenv("PATH") : "";
+    const std::pair<const char*, std::string> paths[] = {
+        {"the machine's own programs", machine},
+        {"a zenity that finds no display", (helpers / "zenity-without-display").string() + ":" + machine},
+        {"no helper programs at all", (helpers / "none").string()},
+    };
     // No display for the program nor for SDL's box.
-    std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const std::string kept[] = {display ? display : "", wayland ? wayland : ""};
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
     const std::string text = "ファイルのロードに失敗しました。もう一度立ち上げれば成功するかも。 : -- img/shot.bmp";
-    for (const Setting& s : settings) {
-        SCOPED_TRACE(s.what);
-        char pattern[] = "/tmp/message-box-fallback-XXXXXX";
-        fs::path folder = mkdtemp(pattern);
-        s.make(folder / "MessageBox");
-        Win32SetModuleFileName((folder / "brackle").string());
-        int result = 0;
-        std::string errors =
-            ErrorsOf(folder / "errors.txt", [&] { result = MessageBoxA(nullptr, text.c_str(), "エラー", MB_OK); });
-        EXPECT_EQ(result, IDOK);
-        EXPECT_EQ(errors, "エラー: " + text + "\n");
-        if (s.asked) {
-            EXPECT_EQ(Read(folder / "asked"), "エラー\n" + text + "\n") << "the program was asked first";
+    for (const auto& [helperSet, path] : paths) {
+        for (const Setting& s : settings) {
+            SCOPED_TRACE(s.what);
+            SCOPED_TRACE(helperSet);
+            setenv("PATH", path.c_str(), 1);
+            char pattern[] = "/tmp/message-box-fallback-XXXXXX";
+            fs::path folder = mkdtemp(pattern);
+            s.make(folder / "MessageBox");
+            Win32SetModuleFileName((folder / "brackle").string());
+            int result = 0;
+            std::string errors =
+                ErrorsOf(folder / "errors.txt", [&] { result = MessageBoxA(nullptr, text.c_str(), "エラー", MB_OK); });
+            EXPECT_EQ(result, IDOK);
+            EXPECT_EQ(errors, "エラー: " + text + "\n");
+            if (s.asked) {
+                EXPECT_EQ(Read(folder / "asked"), "エラー\n" + text + "\n") << "the program was asked first";
+            }
+            fs::remove_all(folder);
         }
-        fs::remove_all(folder);
     }
+    setenv("PATH", machine.c_str(), 1);
+    fs::remove_all(helpers);
     Win32SetModuleFileName("");
-    if (!display.empty()) {
-        setenv("DISPLAY", display.c_str(), 1);
+    if (!kept[0].empty()) {
+        setenv("DISPLAY", kept[0].c_str(), 1);
+    }
+    if (!kept[1].empty()) {
+        setenv("WAYLAND_DISPLAY", kept[1].c_str(), 1);
     }
 }
 
