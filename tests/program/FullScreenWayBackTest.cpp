@@ -4,9 +4,6 @@
 // the window must lie on the screen even when the screen has shrunk meanwhile.
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -81,33 +78,7 @@ std::ostream& operator<<(std::ostream& out, const GameWindow& w)
 // contents are what the game drew.
 ScreenCapture WindowContents(const GameWindow& w)
 {
-    ScreenCapture capture;
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) {
-        return capture;
-    }
-    auto previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });  // the window may go meanwhile
-    Window window = std::strtoul(w.id.c_str(), nullptr, 10);
-    XWindowAttributes attributes{};
-    XImage* image = XGetWindowAttributes(display, window, &attributes)
-                        ? XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap)
-                        : nullptr;
-    if (image) {
-        capture.width = attributes.width;
-        capture.height = attributes.height;
-        capture.pixels.resize(static_cast<std::size_t>(capture.width) * capture.height);
-        for (int y = 0; y < capture.height; ++y) {
-            for (int x = 0; x < capture.width; ++x) {
-                capture.pixels[static_cast<std::size_t>(y) * capture.width + x] =
-                    0xFF000000u | static_cast<std::uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF);
-            }
-        }
-        XDestroyImage(image);
-    }
-    XSync(display, False);
-    XSetErrorHandler(previous);
-    XCloseDisplay(display);
-    return capture;
+    return ScreenCapture::OfWindow(std::strtoul(w.id.c_str(), nullptr, 10));
 }
 
 // What is wrong with full screen: empty when nothing is.

@@ -3,17 +3,16 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-ScreenCapture ScreenCapture::Take()
+namespace {
+
+// The window's pixels, or an empty capture when it cannot be read.
+ScreenCapture Read(Display* display, Window window)
 {
     ScreenCapture capture;
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) {
-        return capture;
-    }
-    Window root = DefaultRootWindow(display);
     XWindowAttributes attributes{};
-    XGetWindowAttributes(display, root, &attributes);
-    XImage* image = XGetImage(display, root, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+    XImage* image = XGetWindowAttributes(display, window, &attributes)
+                        ? XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap)
+                        : nullptr;
     if (image) {
         capture.width = attributes.width;
         capture.height = attributes.height;
@@ -26,6 +25,32 @@ ScreenCapture ScreenCapture::Take()
         }
         XDestroyImage(image);
     }
+    return capture;
+}
+
+}  // namespace
+
+ScreenCapture ScreenCapture::Take()
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        return ScreenCapture{};
+    }
+    ScreenCapture capture = Read(display, DefaultRootWindow(display));
+    XCloseDisplay(display);
+    return capture;
+}
+
+ScreenCapture ScreenCapture::OfWindow(unsigned long window)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        return ScreenCapture{};
+    }
+    auto previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });  // the window may go meanwhile
+    ScreenCapture capture = Read(display, window);
+    XSync(display, False);
+    XSetErrorHandler(previous);
     XCloseDisplay(display);
     return capture;
 }
