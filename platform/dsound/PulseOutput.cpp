@@ -8,16 +8,12 @@
 #include <mutex>
 
 #include "platform/dsound/AudioMixer.h"
+#include "platform/dsound/PulseStreamRequest.h"
 
 namespace {
 
 constexpr int kFrameBytes = 2 * sizeof(float);
 constexpr std::size_t kPieceFrames = 1024;
-
-pa_usec_t Ms(int ms)
-{
-    return static_cast<pa_usec_t>(ms) * PA_USEC_PER_MSEC;
-}
 
 }  // namespace
 
@@ -71,18 +67,8 @@ bool PulseOutput::Open(int rate)
     if (ok) {
         pa_stream_set_state_callback(stream, &PulseOutput::OnStreamState, this);
         pa_stream_set_write_callback(stream, &PulseOutput::OnWrite, this);
-        // The whole latency is asked for; the server keeps a little of it in the sink and the
-        // rest in this stream's queue, which it asks to have topped up in large pieces, so the
-        // queue never falls far below a full one.
-        pa_buffer_attr attr{};
-        attr.maxlength = static_cast<std::uint32_t>(-1);
-        attr.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(Ms(kQueueMs), &spec));
-        attr.prebuf = static_cast<std::uint32_t>(-1);
-        attr.minreq = static_cast<std::uint32_t>(pa_usec_to_bytes(Ms(kQueueMs / 2 - 5), &spec));
-        attr.fragsize = static_cast<std::uint32_t>(-1);
-        auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_INTERPOLATE_TIMING |
-                                                    PA_STREAM_AUTO_TIMING_UPDATE);
-        ok = pa_stream_connect_playback(stream, nullptr, &attr, flags, nullptr, nullptr) == 0;
+        PulseStreamRequest request = PlaybackStreamRequest(spec, kQueueMs);
+        ok = pa_stream_connect_playback(stream, nullptr, &request.attr, request.flags, nullptr, nullptr) == 0;
     }
     if (ok) {
         pa_stream_state_t s;
