@@ -20,11 +20,15 @@
 // over the run is when sample 0 left it, give or take a read's wake-up. The shot's onset is found
 // by matching its WAV file against the recording after each key.
 //
-//   bench_SoundServerDropouts [--seconds N] [--idle] [--keep] [--server ADDRESS] [--no-reference]
+//   bench_SoundServerDropouts [--seconds N] [--idle] [--keep] [--server ADDRESS] [--pipe-sink]
+//                             [--no-reference] [--program FOLDER]
 //     --idle  leave the other cores alone; --keep  keep the scratch folder (recording, logs)
 //     --server  use a server that is already running (e.g. PipeWire's PulseAudio service at
 //               unix:/run/user/0/pulse/native) instead of starting one; its sinks are removed
 //               at the end
+//     --pipe-sink  on PulseAudio too, a pipe sink's own output in place of parec on the null
+//                  sink's monitor: parec asks for a 2 ms latency, which the sink then runs at,
+//                  whatever the game asks for
 //     --no-reference  the game alone; --program FOLDER  another build's program folder (to
 //                     compare builds), in place of this build's
 #include <X11/Xlib.h>
@@ -174,12 +178,10 @@ private:
     {
         std::vector<char> buffer(1 << 16);
         std::string carry;
-        for (;;) {
+        // Until told to stop (a sink that keeps writing never ends the pipe), or the pipe's end.
+        while (!stop_) {
             pollfd p{fd_, POLLIN, 0};
             if (poll(&p, 1, 100) == 0) {
-                if (stop_) {
-                    return;
-                }
                 continue;
             }
             ssize_t n = read(fd_, buffer.data(), buffer.size());
@@ -484,12 +486,16 @@ bool WaitFor(const std::function<bool()>& done, double timeout)
 class PipeSink {
 public:
     static constexpr const char* kName = "pellmoor_pipe";
-    PipeSink(SoundServer& server, const fs::path& folder) : server_(server)
+    // PulseAudio's pipe sink writes as fast as the pipe is read unless told to keep time.
+    PipeSink(SoundServer& server, const fs::path& folder, bool pipeWire) : server_(server)
     {
         fs::path pipe = folder / "sink.pipe";
-        std::istringstream in(server.Query({"load-module", "module-pipe-sink", "file=" + pipe.string(),
-                                            std::string("sink_name=") + kName, "rate=44100", "channels=2",
-                                            "format=s16le"}));
+        std::vector<std::string> args{"load-module", "module-pipe-sink", "file=" + pipe.string(),
+                                      std::string("sink_name=") + kName, "rate=44100", "channels=2", "format=s16le"};
+        if (!pipeWire) {
+            args.push_back("use_system_clock_for_timing=yes");
+        }
+        std::istringstream in(server.Query(args));
         std::getline(in, module_);
         if (module_.empty() || !std::isdigit(static_cast<unsigned char>(module_[0]))) {
             module_.clear();
@@ -566,6 +572,7 @@ int main(int argc, char** argv)
     bool busy = true;
     bool keep = false;
     bool reference = true;
+    bool pipeOnPulse = false;
     std::string given;
     std::string programDir = PROGRAM_DIR;
     for (int i = 1; i < argc; ++i) {
@@ -578,6 +585,8 @@ int main(int argc, char** argv)
             keep = true;
         } else if (a == "--program" && i + 1 < argc) {
             programDir = argv[++i];
+        } else if (a == "--pipe-sink") {
+            pipeOnPulse = true;
         } else if (a == "--no-reference") {
             reference = false;
         } else if (a == "--server" && i + 1 < argc) {
@@ -611,10 +620,11 @@ int main(int argc, char** argv)
         // PipeWire: the sink's own output. PulseAudio: its monitor, recorded by parec. Read as it
         // comes, for the time each piece arrives.
         const bool pipeWire = server.Query({"info"}).find("PipeWire") != std::string::npos;
+        const bool ownOutput = pipeWire || pipeOnPulse;
         std::optional<PipeSink> pipeSink;
         int pipeFds[2] = {-1, -1};
-        if (pipeWire) {
-            pipeSink.emplace(server, root);
+        if (ownOutput) {
+            pipeSink.emplace(server, root, pipeWire);
             pipeFds[0] = pipeSink->Fd();
             if (pipeFds[0] < 0) {
                 std::fprintf(stderr, "no pipe sink (see %s)\n", server.Log().c_str());
@@ -624,7 +634,7 @@ int main(int argc, char** argv)
             return 1;
         }
         Recorder recording(pipeFds[0]);
-        if (!pipeWire) {
+        if (!ownOutput) {
             // Only parec gets the writing end.
             bool recorded = server.StartRecording(pipeFds[1]);
             close(pipeFds[1]);
@@ -758,7 +768,7 @@ int main(int argc, char** argv)
             std::ifstream("/proc/loadavg") >> load1;
             std::printf("sound server: %s, %s; %d other cores busy; load average %.2f at the end\n",
                         given.empty() ? "PulseAudio started here" : given.c_str(),
-                        pipeWire ? "pipe sink's own output read" : "null sink recorded with parec", load.Count(),
+                        ownOutput ? "pipe sink's own output read" : "null sink recorded with parec", load.Count(),
                         load1);
             std::printf("streams while the game played:%s\n", latency.empty() ? " (none listed)" : latency.c_str());
             std::printf("sink clock: %.1f frames per steady second (%+.0f ppm)\n", sinkRate,
