@@ -8,7 +8,8 @@ namespace {
 // behind it, waits beyond the game's own frame. PipeWire runs its whole graph in cycles of the
 // shortest latency a stream asks for, at most a power of two of frames: 25 ms lets it keep its
 // usual 1024 frames at 44.1 and at 48 kHz, where a few milliseconds would make every client of
-// the desktop run in cycles of 256 frames. PulseAudio gives its sink the same latency.
+// the desktop run in cycles of 256 frames. PulseAudio gives its sink the same latency, where a
+// new sound then comes about 20 ms later than with the shortest one: one request serves both.
 constexpr int kServerMs = 25;
 
 std::uint32_t Bytes(int ms, const pa_sample_spec& spec)
