@@ -4,9 +4,15 @@
 // drop-out) and the delay from a fire key to the shot's sound.
 //
 // A private PulseAudio server (no system files, a socket in a scratch folder) gets a null sink;
-// parec records the sink's monitor. The game is the built program, copied into the scratch
-// folder and started on a private Xvfb with SDL's pulseaudio driver. Keys reach it through
-// XTest, the way a keyboard's do.
+// parec records the sink's monitor. A PipeWire server that is given (its PulseAudio service) gets
+// a pipe sink instead, whose own output is read from its pipe: on PipeWire a recording of the
+// monitor has holes of its own, which the sink never had. The game is the built program, copied
+// into the scratch folder and started on a private Xvfb with SDL's pulseaudio driver. Keys reach
+// it through XTest, the way a keyboard's do.
+//
+// Then, under the same load and into the same sink, a reference client plays a steady tone for
+// as long: pacat with a 300 ms latency, as an ordinary player asks for. Its gaps are what the
+// server and the machine allow a client that asks for little.
 //
 // Timing: a key's time is taken when the X server has taken the fake key (XSync returned). The
 // recording's clock is tied to the same steady clock by the arrival of parec's data: sample n
@@ -14,17 +20,25 @@
 // over the run is when sample 0 left it, give or take a read's wake-up. The shot's onset is found
 // by matching its WAV file against the recording after each key.
 //
-//   bench_SoundServerDropouts [--seconds N] [--idle] [--keep] [--server ADDRESS]
+//   bench_SoundServerDropouts [--seconds N] [--idle] [--keep] [--server ADDRESS] [--pipe-sink]
+//                             [--no-reference] [--program FOLDER]
 //     --idle  leave the other cores alone; --keep  keep the scratch folder (recording, logs)
 //     --server  use a server that is already running (e.g. PipeWire's PulseAudio service at
-//               unix:/run/user/0/pulse/native) instead of starting one; its null sink is removed
+//               unix:/run/user/0/pulse/native) instead of starting one; its sinks are removed
 //               at the end
+//     --pipe-sink  on PulseAudio too, a pipe sink's own output in place of parec on the null
+//                  sink's monitor: parec asks for a 2 ms latency, which the sink then runs at,
+//                  whatever the game asks for
+//     --no-reference  the game alone; --program FOLDER  another build's program folder (to
+//                     compare builds), in place of this build's
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sched.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -39,6 +53,7 @@
 #include <fstream>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -87,8 +102,21 @@ public:
     explicit Recorder(int fd) : fd_(fd), thread_([this] { Read(); }) {}
     ~Recorder()
     {
-        thread_.join();
+        Stop();
         close(fd_);
+    }
+    // Reads what is there and ends; the writer need not close its end.
+    void Stop()
+    {
+        stop_ = true;
+        if (thread_.joinable()) {
+            thread_.join();
+        }
+    }
+    std::size_t Frames()
+    {
+        std::lock_guard lock(mutex_);
+        return samples_.size() / 2;
     }
     std::vector<std::int16_t> Samples()
     {
@@ -97,10 +125,11 @@ public:
     }
     // The steady-clock time at which frame 0 left the sink, and the sink's frames per second of
     // that clock: the sink keeps its own clock, a little off the steady one, so the mapping is a
-    // line fitted under the arrivals from the given frame on, through the earliest arrival of
-    // each second. (Until a playing stream asks for a short latency the null sink renders two
-    // seconds at a time, so the arrivals before the game's sound tell nothing.)
-    std::pair<double, double> Timeline(double fromFrame)
+    // line fitted under the arrivals from the given frame up to the other, through the earliest
+    // arrival of each second. (Until a playing stream asks for a short latency the null sink
+    // renders two seconds at a time, so the arrivals before the game's sound tell nothing; a pipe
+    // sink stops while no stream plays, so those after the game's do not either.)
+    std::pair<double, double> Timeline(double fromFrame, double toFrame)
     {
         std::lock_guard lock(mutex_);
         std::vector<std::pair<double, double>> floor;  // (frame, arrival - frame / kRate)
@@ -108,10 +137,14 @@ public:
         while (start < arrivals_.size() && arrivals_[start].first < fromFrame) {
             ++start;
         }
-        for (std::size_t i = start; i < arrivals_.size();) {
+        std::size_t end = start;
+        while (end < arrivals_.size() && arrivals_[end].first < toFrame) {
+            ++end;
+        }
+        for (std::size_t i = start; i < end;) {
             std::size_t j = i;
             std::pair<double, double> best{arrivals_[i].first, 1e300};
-            for (; j < arrivals_.size() && arrivals_[j].second < arrivals_[i].second + 1.0; ++j) {
+            for (; j < end && arrivals_[j].second < arrivals_[i].second + 1.0; ++j) {
                 double off = arrivals_[j].second - arrivals_[j].first / kRate;
                 if (off < best.second) {
                     best = {arrivals_[j].first, off};
@@ -145,7 +178,12 @@ private:
     {
         std::vector<char> buffer(1 << 16);
         std::string carry;
-        for (;;) {
+        // Until told to stop (a sink that keeps writing never ends the pipe), or the pipe's end.
+        while (!stop_) {
+            pollfd p{fd_, POLLIN, 0};
+            if (poll(&p, 1, 100) == 0) {
+                continue;
+            }
             ssize_t n = read(fd_, buffer.data(), buffer.size());
             double at = Now();
             if (n <= 0) {
@@ -164,6 +202,7 @@ private:
     }
 
     int fd_;
+    std::atomic<bool> stop_{false};
     std::mutex mutex_;
     std::vector<std::int16_t> samples_;
     std::vector<std::pair<double, double>> arrivals_;
@@ -442,6 +481,89 @@ bool WaitFor(const std::function<bool()>& done, double timeout)
     return false;
 }
 
+// A pipe sink on the given server, which writes its own output into a pipe in the folder, and the
+// streams of this process (and of the programs it starts) sent to it. Taken away at the end.
+class PipeSink {
+public:
+    static constexpr const char* kName = "pellmoor_pipe";
+    // PulseAudio's pipe sink writes as fast as the pipe is read unless told to keep time.
+    PipeSink(SoundServer& server, const fs::path& folder, bool pipeWire) : server_(server)
+    {
+        fs::path pipe = folder / "sink.pipe";
+        std::vector<std::string> args{"load-module", "module-pipe-sink", "file=" + pipe.string(),
+                                      std::string("sink_name=") + kName, "rate=44100", "channels=2", "format=s16le"};
+        if (!pipeWire) {
+            args.push_back("use_system_clock_for_timing=yes");
+        }
+        std::istringstream in(server.Query(args));
+        std::getline(in, module_);
+        if (module_.empty() || !std::isdigit(static_cast<unsigned char>(module_[0]))) {
+            module_.clear();
+            return;
+        }
+        // The server holds the writing end already; a reader does not wait for it.
+        fd_ = open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd_ >= 0) {
+            fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+        }
+        setenv("PULSE_SINK", kName, 1);
+    }
+    ~PipeSink()
+    {
+        if (!module_.empty()) {
+            server_.Query({"unload-module", module_});
+        }
+    }
+    // The reading end, for the caller to close; -1 when there is no sink.
+    int Fd() const { return fd_; }
+
+private:
+    SoundServer& server_;
+    std::string module_;
+    int fd_ = -1;
+};
+
+// A steady 441 Hz tone of the given length, raw 16-bit stereo at 44.1 kHz.
+void WriteTone(const fs::path& file, double seconds)
+{
+    std::vector<std::int16_t> pcm(static_cast<std::size_t>(seconds * kRate) * 2);
+    for (std::size_t i = 0; i < pcm.size() / 2; ++i) {
+        auto v = static_cast<std::int16_t>(std::lround(8000 * std::sin(2 * 3.14159265358979 * (i % 100) / 100.0)));
+        pcm[2 * i] = pcm[2 * i + 1] = v;
+    }
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(pcm.data()), static_cast<std::streamsize>(pcm.size() * 2));
+}
+
+// The latency lines and the node latency (PipeWire's) of the streams in `pactl list sink-inputs`,
+// by media name.
+std::string StreamLatencies(SoundServer& server)
+{
+    std::istringstream in(server.Query({"list", "sink-inputs"}));
+    std::string out, name, lines;
+    auto flush = [&] {
+        if (!lines.empty()) {
+            out += "\n  " + (name.empty() ? std::string("?") : name) + ":" + lines;
+        }
+        name.clear();
+        lines.clear();
+    };
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("Sink Input #", 0) == 0) {
+            flush();
+        }
+        std::string trimmed = line.substr(std::min(line.size(), line.find_first_not_of(" \t")));
+        if (trimmed.find("Latency:") != std::string::npos || trimmed.rfind("node.latency", 0) == 0) {
+            lines += " " + trimmed + ";";
+        }
+        if (trimmed.rfind("media.name = ", 0) == 0) {
+            name = trimmed.substr(13);
+        }
+    }
+    flush();
+    return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -449,7 +571,10 @@ int main(int argc, char** argv)
     double seconds = 60;
     bool busy = true;
     bool keep = false;
+    bool reference = true;
+    bool pipeOnPulse = false;
     std::string given;
+    std::string programDir = PROGRAM_DIR;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--seconds" && i + 1 < argc) {
@@ -458,6 +583,12 @@ int main(int argc, char** argv)
             busy = false;
         } else if (a == "--keep") {
             keep = true;
+        } else if (a == "--program" && i + 1 < argc) {
+            programDir = argv[++i];
+        } else if (a == "--pipe-sink") {
+            pipeOnPulse = true;
+        } else if (a == "--no-reference") {
+            reference = false;
         } else if (a == "--server" && i + 1 < argc) {
             given = argv[++i];
         }
@@ -470,7 +601,7 @@ int main(int argc, char** argv)
     }
     const fs::path root = pattern;
     const fs::path program = root / "program";
-    fs::copy(PROGRAM_DIR, program, fs::copy_options::recursive);
+    fs::copy(programDir, program, fs::copy_options::recursive);
     fs::remove(program / "Pellmoor.ini");
     fs::remove(program / "sh.dat");
 
@@ -486,18 +617,32 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "%s (see %s)\n", server.Error().c_str(), server.Log().c_str());
             return 1;
         }
-        // Read as it comes, for the time each piece arrives. Only parec gets the writing end.
-        int pipeFds[2];
-        if (pipe2(pipeFds, O_CLOEXEC) != 0) {
+        // PipeWire: the sink's own output. PulseAudio: its monitor, recorded by parec. Read as it
+        // comes, for the time each piece arrives.
+        const bool pipeWire = server.Query({"info"}).find("PipeWire") != std::string::npos;
+        const bool ownOutput = pipeWire || pipeOnPulse;
+        std::optional<PipeSink> pipeSink;
+        int pipeFds[2] = {-1, -1};
+        if (ownOutput) {
+            pipeSink.emplace(server, root, pipeWire);
+            pipeFds[0] = pipeSink->Fd();
+            if (pipeFds[0] < 0) {
+                std::fprintf(stderr, "no pipe sink (see %s)\n", server.Log().c_str());
+                return 1;
+            }
+        } else if (pipe2(pipeFds, O_CLOEXEC) != 0) {
             return 1;
         }
         Recorder recording(pipeFds[0]);
-        bool recorded = server.StartRecording(pipeFds[1]);
-        close(pipeFds[1]);
-        if (!recorded) {
-            std::fprintf(stderr, "%s (see %s)\n", server.Error().c_str(), server.Log().c_str());
-            server.StopRecording();  // so that the reader meets the pipe's end
-            return 1;
+        if (!ownOutput) {
+            // Only parec gets the writing end.
+            bool recorded = server.StartRecording(pipeFds[1]);
+            close(pipeFds[1]);
+            if (!recorded) {
+                std::fprintf(stderr, "%s (see %s)\n", server.Error().c_str(), server.Log().c_str());
+                server.StopRecording();
+                return 1;
+            }
         }
 
         // The music alone, to tell its own rests from drop-outs.
@@ -547,26 +692,38 @@ int main(int argc, char** argv)
             SleepFor(0.5);
             played = true;
         }
-        std::string latency;
-        {
-            // The server's view of the game's stream while it still plays.
-            std::istringstream in(server.Query({"list", "sink-inputs"}));
-            for (std::string line; std::getline(in, line);) {
-                if (line.find("Latency") != std::string::npos) {
-                    latency += " " + line.substr(line.find_first_not_of(" \t"));
-                }
-            }
-        }
+        // The server's view of the game's stream while it still plays.
+        std::string latency = StreamLatencies(server);
         for (int i = 0; i < 50 && game.Running(); ++i) {
             keys.Tap(XK_Escape);
             SleepFor(0.2);
         }
         game.Stop();
+
+        // The reference client: a steady tone for as long, after a moment of silence.
+        std::size_t referenceFrom = 0, referenceTo = 0;
+        std::string referenceLatency;
+        if (played && reference) {
+            SleepFor(1.0);
+            fs::path tone = root / "tone.raw";
+            WriteTone(tone, seconds + 1);
+            referenceFrom = recording.Frames();
+            ChildProcess player;
+            player.Start({"pacat", "--raw", "--format=s16le", "--rate=44100", "--channels=2", "--latency-msec=300",
+                          "--stream-name=reference", tone.string()},
+                         ChildProcess::Environment({}, {"DISPLAY"}), server.Log());
+            SleepFor(seconds / 2);
+            referenceLatency = StreamLatencies(server);
+            player.Wait();
+            SleepFor(0.5);
+            referenceTo = recording.Frames();
+        }
         server.StopRecording();
-        // The recorder thread ends with parec's output.
+        recording.Stop();
         std::vector<std::int16_t> samples = recording.Samples();
         // Plain variables: the lambdas below use them (clang refuses structured bindings there).
-        std::pair<double, double> timeline = recording.Timeline(musicFrame + 3.0 * kRate);
+        std::pair<double, double> timeline = recording.Timeline(
+            musicFrame + 3.0 * kRate, referenceTo > referenceFrom ? static_cast<double>(referenceFrom) : 1e300);
         double zero = timeline.first;
         double sinkRate = timeline.second;
         {
@@ -607,9 +764,13 @@ int main(int argc, char** argv)
                 keyLog << frameAt(press) << " " << at << " " << score << " " << delay << "\n";
             }
 
-            std::printf("sound server: %s, null sink recorded with parec; %d other cores busy\n",
-                        given.empty() ? "PulseAudio started here" : given.c_str(), load.Count());
-            std::printf("game stream:%s\n", latency.empty() ? " (not listed)" : latency.c_str());
+            double load1 = 0;
+            std::ifstream("/proc/loadavg") >> load1;
+            std::printf("sound server: %s, %s; %d other cores busy; load average %.2f at the end\n",
+                        given.empty() ? "PulseAudio started here" : given.c_str(),
+                        ownOutput ? "pipe sink's own output read" : "null sink recorded with parec", load.Count(),
+                        load1);
+            std::printf("streams while the game played:%s\n", latency.empty() ? " (none listed)" : latency.c_str());
             std::printf("sink clock: %.1f frames per steady second (%+.0f ppm)\n", sinkRate,
                         (sinkRate / kRate - 1) * 1e6);
             std::printf("stage music alone: %d silences of 5 ms or more in its first %.0f s\n", ownGaps, seconds + 4);
@@ -635,6 +796,29 @@ int main(int argc, char** argv)
                             Percentile(scores, 0.5));
             } else {
                 std::printf("no shot sound was found after the keys\n");
+            }
+            if (referenceTo > referenceFrom) {
+                // From the tone's first sound to its last.
+                std::size_t first = referenceFrom, last = std::min(referenceTo, samples.size() / 2);
+                auto loud = [&](std::size_t i) { return std::abs(samples[2 * i]) > 64; };
+                while (first < last && !loud(first)) {
+                    ++first;
+                }
+                while (last > first && !loud(last - 1)) {
+                    --last;
+                }
+                std::vector<Gap> toneGaps = SilentGaps(samples, first, last);
+                double toneTotal = 0, toneLongest = 0;
+                for (const Gap& g : toneGaps) {
+                    toneTotal += g.frames * 1000.0 / kRate;
+                    toneLongest = std::max(toneLongest, g.frames * 1000.0 / kRate);
+                }
+                std::printf("reference (pacat, 300 ms, a steady tone) %.1f s:%s\n", double(last - first) / kRate,
+                            referenceLatency.c_str());
+                std::printf("reference's silent gaps of 5 ms or more: %zu (%.1f ms in all, longest %.1f ms)\n",
+                            toneGaps.size(), toneTotal, toneLongest);
+            } else if (reference) {
+                std::printf("the reference was not heard\n");
             }
             status = 0;
         }

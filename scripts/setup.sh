@@ -51,6 +51,9 @@ test_packages=(
   # A private sound server with a null sink for the sound-server test and benchmark, recorded
   # with parec.
   pulseaudio pulseaudio-utils
+  # A private PipeWire with its PulseAudio service and session manager (on a message bus of its
+  # own), to check what the game's stream asks of it.
+  pipewire pipewire-pulse wireplumber dbus-daemon
 )
 
 case "$use" in

@@ -38,5 +38,5 @@ cmake --build build-asan -j"$jobs"
 # the tests it found in them.
 CC=clang CXX=clang++ cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELLMOOR_SANITIZE=thread \
   -DPELLMOOR_TESTS=ON
-cmake --build build-tsan -j"$jobs" --target scene_tests audio_tests dsound_tests engine_tests test_sealer
+cmake --build build-tsan -j"$jobs" --target scene_tests audio_tests dsound_tests dsound_request_tests engine_tests test_sealer
 (cd build-tsan && ctest --output-on-failure -j"$jobs" --timeout 600 -E '^fuzz_replay|_NOT_BUILT$')

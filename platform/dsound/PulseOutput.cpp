@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <mutex>
 
+#include "platform/dsound/PulseStreamRequest.h"
+
 namespace {
 
 constexpr int kFrameBytes = 2 * sizeof(float);
@@ -14,11 +16,6 @@ constexpr std::size_t kPieceFrames = 1024;
 // While the stream does not play: how often the sound is run on the clock and a connection is
 // looked after.
 constexpr int kTickMs = 50;
-
-pa_usec_t Ms(int ms)
-{
-    return static_cast<pa_usec_t>(ms) * PA_USEC_PER_MSEC;
-}
 
 }  // namespace
 
@@ -139,18 +136,8 @@ void PulseOutput::StartStream()
     streamSince_ = Clock::now();
     pa_stream_set_state_callback(stream, &PulseOutput::OnStreamState, this);
     pa_stream_set_write_callback(stream, &PulseOutput::OnWrite, this);
-    // The whole latency is asked for; the server keeps a little of it in the sink and the
-    // rest in this stream's queue, which it asks to have topped up in large pieces, so the
-    // queue never falls far below a full one.
-    pa_buffer_attr attr{};
-    attr.maxlength = static_cast<std::uint32_t>(-1);
-    attr.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(Ms(kQueueMs), &spec));
-    attr.prebuf = static_cast<std::uint32_t>(-1);
-    attr.minreq = static_cast<std::uint32_t>(pa_usec_to_bytes(Ms(kQueueMs / 2 - 5), &spec));
-    attr.fragsize = static_cast<std::uint32_t>(-1);
-    auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_INTERPOLATE_TIMING |
-                                                PA_STREAM_AUTO_TIMING_UPDATE);
-    if (pa_stream_connect_playback(stream, nullptr, &attr, flags, nullptr, nullptr) < 0) {
+    PulseStreamRequest request = PlaybackStreamRequest(spec, kQueueMs);
+    if (pa_stream_connect_playback(stream, nullptr, &request.attr, request.flags, nullptr, nullptr) < 0) {
         Lost();
     }
 }
@@ -190,7 +177,7 @@ void PulseOutput::Tick(int ms)
 {
     struct timeval at;
     pa_gettimeofday(&at);
-    pa_timeval_add(&at, Ms(ms));
+    pa_timeval_add(&at, static_cast<pa_usec_t>(ms) * PA_USEC_PER_MSEC);
     api_->time_restart(tick_, &at);
 }
 

@@ -21,8 +21,9 @@
 
 class PulseOutput {
 public:
-    // Sound queued ahead of the speaker, at most: the server asks for it in pieces of half of
-    // it, so a stall of the process or the server of less than half is not heard.
+    // Sound queued ahead of the speaker, at most: the server keeps a little of it on its own
+    // side and asks for the rest in pieces small enough that half of it is always queued, so a
+    // stall of the process or the server of less than half is not heard.
     static constexpr int kQueueMs = 300;
     // How far beyond the frame being heard a new sound is written: what it takes the server to
     // take the write in and turn back what it had already rendered.

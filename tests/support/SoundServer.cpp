@@ -240,3 +240,15 @@ int SoundServer::LogLines(const std::string& text)
     }
     return n;
 }
+
+std::string SoundServer::LastLogLine(const std::string& text)
+{
+    std::ifstream in(root_ + "/pulse.txt");
+    std::string last;
+    for (std::string line; std::getline(in, line);) {
+        if (line.find(text) != std::string::npos) {
+            last = line;
+        }
+    }
+    return last;
+}

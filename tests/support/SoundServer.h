@@ -56,6 +56,8 @@ public:
     std::string StreamProperty(const std::string& stream, const std::string& name);
     // Lines of our own server's log holding the text.
     int LogLines(const std::string& text);
+    // The last line of our own server's log holding the text; empty when there is none.
+    std::string LastLogLine(const std::string& text);
     // Where the errors of the server and of every program started for it go.
     std::string Log() const { return root_ + "/log.txt"; }
 
