@@ -136,7 +136,7 @@ void PulseOutput::StartStream()
     streamSince_ = Clock::now();
     pa_stream_set_state_callback(stream, &PulseOutput::OnStreamState, this);
     pa_stream_set_write_callback(stream, &PulseOutput::OnWrite, this);
-    PulseStreamRequest request = PlaybackStreamRequest(spec, kQueueMs);
+    PulseStreamRequest request = PlaybackStreamRequest(spec, kQueueMs, server_);
     if (pa_stream_connect_playback(stream, nullptr, &request.attr, request.flags, nullptr, nullptr) < 0) {
         Lost();
     }
@@ -158,6 +158,11 @@ void PulseOutput::Lost()
 
 void PulseOutput::Drop()
 {
+    if (asking_) {
+        pa_operation_cancel(asking_);
+        pa_operation_unref(asking_);
+        asking_ = nullptr;
+    }
     if (stream_) {
         pa_stream_set_state_callback(stream_, nullptr, nullptr);
         pa_stream_set_write_callback(stream_, nullptr, nullptr);
@@ -194,7 +199,7 @@ void PulseOutput::OnTick(pa_mainloop_api*, pa_time_event*, const struct timeval*
     }
     if (!out->playing_) {
         out->silent_.CatchUp();
-        if (out->stream_ && !out->dropping_ &&
+        if ((out->stream_ || out->asking_) && !out->dropping_ &&
             Clock::now() - out->streamSince_ >= std::chrono::milliseconds(kStreamWaitMs)) {
             out->Lost();
         }
@@ -224,7 +229,13 @@ void PulseOutput::OnContextState(pa_context* context, void* self)
     pa_context_state_t state = pa_context_get_state(context);
     if (state == PA_CONTEXT_READY) {
         out->heard_ = true;
-        out->StartStream();
+        // The stream's request depends on the server; a server that stops answering here is
+        // given up on as one whose stream does not start.
+        out->streamSince_ = Clock::now();
+        out->asking_ = pa_context_get_server_info(context, &PulseOutput::OnServerInfo, out);
+        if (!out->asking_) {
+            out->StartStream();
+        }
     } else if (!PA_CONTEXT_IS_GOOD(state)) {
         if (out->opening_ && !out->heard_) {
             out->refused_ = true;
@@ -232,6 +243,17 @@ void PulseOutput::OnContextState(pa_context* context, void* self)
         out->Lost();
     }
     out->Notify();
+}
+
+void PulseOutput::OnServerInfo(pa_context*, const pa_server_info* info, void* self)
+{
+    auto* out = static_cast<PulseOutput*>(self);
+    if (out->asking_) {
+        pa_operation_unref(out->asking_);
+        out->asking_ = nullptr;
+    }
+    out->server_ = PulseServerKindOf(info ? info->server_name : nullptr);
+    out->StartStream();
 }
 
 void PulseOutput::OnStreamState(pa_stream* stream, void* self)

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/dsound/FrameSource.h"
+#include "platform/dsound/PulseStreamRequest.h"
 #include "platform/dsound/SilentClock.h"
 
 class PulseOutput {
@@ -58,6 +59,7 @@ private:
     using Clock = std::chrono::steady_clock;
 
     static void OnContextState(pa_context* context, void* self);
+    static void OnServerInfo(pa_context* context, const pa_server_info* info, void* self);
     static void OnStreamState(pa_stream* stream, void* self);
     static void OnWrite(pa_stream* stream, size_t bytes, void* self);
     static void OnWake(pa_mainloop_api* api, pa_io_event* event, int fd, pa_io_event_flags_t flags, void* self);
@@ -95,6 +97,8 @@ private:
     // attempts), and how they go.
     pa_context* context_ = nullptr;
     pa_stream* stream_ = nullptr;
+    pa_operation* asking_ = nullptr;  // which server it is, asked before the stream is made
+    PulseServerKind server_ = PulseServerKind::PulseAudio;
     bool heard_ = false;     // a server has answered since Open
     bool dropping_ = false;  // the connection broke; taken down on the next tick
     Clock::time_point retryAt_{};

@@ -1,5 +1,5 @@
 // What the mixer's stream asks of a sound server: a deep queue, and a latency of the server's own
-// side that does not hold PipeWire's graph below its usual cycle. Checked in the numbers, and in
+// side that is short on PulseAudio and does not hold PipeWire's graph below its usual cycle. Checked in the numbers, and in
 // what a private PulseAudio and a private PipeWire make of the stream the output opens.
 #include <gtest/gtest.h>
 
@@ -37,32 +37,49 @@ double ServerSideMs(const PulseStreamRequest& r, const pa_sample_spec& spec)
     return (Ms(r.attr.tlength, spec) - 2 * Ms(r.attr.minreq, spec)) / 2;
 }
 
-TEST(PulseStreamRequestTest, DeepQueueAndAServerSideOfAtLeastPipeWiresUsualCycle)
+TEST(PulseStreamRequestTest, DeepQueueAndAServerSideThatSuitsTheServer)
 {
-    for (std::uint32_t rate : {22050u, 44100u, 48000u, 96000u}) {
-        for (pa_sample_format_t format : {PA_SAMPLE_FLOAT32NE, PA_SAMPLE_S16NE}) {
-            pa_sample_spec spec{format, rate, 2};
-            SCOPED_TRACE(testing::Message() << rate << " Hz, format " << format);
-            PulseStreamRequest r = PlaybackStreamRequest(spec, PulseOutput::kQueueMs);
-            EXPECT_TRUE(r.flags & PA_STREAM_ADJUST_LATENCY) << "the server splits the queue, as the rule assumes";
-            EXPECT_NEAR(Ms(r.attr.tlength, spec), PulseOutput::kQueueMs, 0.1);
-            EXPECT_EQ(r.attr.maxlength, static_cast<std::uint32_t>(-1));
-            EXPECT_EQ(r.attr.prebuf, static_cast<std::uint32_t>(-1));
-            EXPECT_EQ(r.attr.tlength % pa_frame_size(&spec), 0u);
-            EXPECT_EQ(r.attr.minreq % pa_frame_size(&spec), 0u);
-            double server = ServerSideMs(r, spec);
-            // Long enough for PipeWire's usual cycle of 1024 frames, whichever of the usual rates
-            // its graph runs at.
-            EXPECT_GE(server * 48000 / 1000, 1024.0);
-            EXPECT_GE(server * 44100 / 1000, 1024.0);
-            // Short enough that a new sound, placed just behind it, is still heard soon.
-            EXPECT_LE(server, 2 * kGraphCycleMs);
-            // When the server asks for more, the queue still holds at least half of itself: a
-            // stall of the game shorter than that is not heard.
-            double queue = Ms(r.attr.tlength, spec) - server;
-            EXPECT_GE(queue - Ms(r.attr.minreq, spec), PulseOutput::kQueueMs / 2.0 - 0.1);
+    for (PulseServerKind kind : {PulseServerKind::PulseAudio, PulseServerKind::PipeWire}) {
+        for (std::uint32_t rate : {22050u, 44100u, 48000u, 96000u}) {
+            for (pa_sample_format_t format : {PA_SAMPLE_FLOAT32NE, PA_SAMPLE_S16NE}) {
+                pa_sample_spec spec{format, rate, 2};
+                SCOPED_TRACE(testing::Message() << (kind == PulseServerKind::PipeWire ? "PipeWire, " : "PulseAudio, ")
+                                                << rate << " Hz, format " << format);
+                PulseStreamRequest r = PlaybackStreamRequest(spec, PulseOutput::kQueueMs, kind);
+                EXPECT_TRUE(r.flags & PA_STREAM_ADJUST_LATENCY) << "the server splits the queue, as the rule assumes";
+                EXPECT_NEAR(Ms(r.attr.tlength, spec), PulseOutput::kQueueMs, 0.1);
+                EXPECT_EQ(r.attr.maxlength, static_cast<std::uint32_t>(-1));
+                EXPECT_EQ(r.attr.prebuf, static_cast<std::uint32_t>(-1));
+                EXPECT_EQ(r.attr.tlength % pa_frame_size(&spec), 0u);
+                EXPECT_EQ(r.attr.minreq % pa_frame_size(&spec), 0u);
+                double server = ServerSideMs(r, spec);
+                if (kind == PulseServerKind::PipeWire) {
+                    // Long enough for PipeWire's usual cycle of 1024 frames, whichever of the
+                    // usual rates its graph runs at.
+                    EXPECT_GE(server * 48000 / 1000, 1024.0);
+                    EXPECT_GE(server * 44100 / 1000, 1024.0);
+                    // Short enough that a new sound, placed just behind it, is still heard soon.
+                    EXPECT_LE(server, 2 * kGraphCycleMs);
+                } else {
+                    // Only the game's sink runs at it: a new sound waits no longer than it must.
+                    EXPECT_GT(server, 0.0);
+                    EXPECT_LE(server, 6.0);
+                }
+                // When the server asks for more, the queue still holds at least half of itself:
+                // a stall of the game shorter than that is not heard.
+                double queue = Ms(r.attr.tlength, spec) - server;
+                EXPECT_GE(queue - Ms(r.attr.minreq, spec), PulseOutput::kQueueMs / 2.0 - 0.1);
+            }
         }
     }
+}
+
+TEST(PulseStreamRequestTest, TheServerIsKnownByTheNameItGives)
+{
+    EXPECT_EQ(PulseServerKindOf("PulseAudio (on PipeWire 0.3.65)"), PulseServerKind::PipeWire);
+    EXPECT_EQ(PulseServerKindOf("pulseaudio"), PulseServerKind::PulseAudio);
+    EXPECT_EQ(PulseServerKindOf(""), PulseServerKind::PulseAudio);
+    EXPECT_EQ(PulseServerKindOf(nullptr), PulseServerKind::PulseAudio);
 }
 
 // Plays a looping silent buffer through SDL's PulseAudio path, which the mixer takes over, until
@@ -106,8 +123,9 @@ TEST(PulseStreamRequestTest, PulseAudioGivesTheSinkTheLatencyOfTheRequest)
     ASSERT_FALSE(line.empty()) << "the server logged no stream's latency";
     double requested = std::atof(line.c_str() + line.find(key) + key.size());
     pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, 44100, 2};
-    EXPECT_NEAR(requested, ServerSideMs(PlaybackStreamRequest(spec, PulseOutput::kQueueMs), spec), 0.5) << line;
-    EXPECT_GE(requested, kGraphCycleMs) << line;
+    EXPECT_NEAR(requested, ServerSideMs(PlaybackStreamRequest(spec, PulseOutput::kQueueMs, PulseServerKind::PulseAudio), spec),
+                0.5)
+        << line;
 }
 
 TEST(PulseStreamRequestTest, PipeWireRunsItsGraphNoFasterThanItsUsualCycleForTheGame)
