@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "tests/program/DesktopScreen.h"
+#include "tests/program/GameWindow.h"
 #include "tests/program/ProgramRun.h"
 #include "tests/program/ScreenPicture.h"
 #include "tests/support/ScreenCapture.h"
@@ -21,57 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-int Field(const std::string& text, const std::string& name)
-{
-    auto at = text.find(name);
-    return at == std::string::npos ? -99999 : std::atoi(text.c_str() + at + name.size());
-}
-
-// The game's window as the X server and the window manager have it.
-struct GameWindow {
-    std::string id;
-    bool viewable = false;
-    ScreenArea client;  // root coordinates
-    bool fullScreenState = false;
-    int frameLeft = 0, frameRight = 0, frameTop = 0, frameBottom = 0;  // _NET_FRAME_EXTENTS
-
-    static GameWindow Look()
-    {
-        GameWindow w;
-        std::istringstream ids(ProgramRun::Output("xdotool search --name '^Pellmoor$' 2>/dev/null"));
-        ids >> w.id;
-        if (w.id.empty()) {
-            return w;
-        }
-        std::string info = ProgramRun::Output("xwininfo -id " + w.id + " 2>/dev/null");
-        w.viewable = info.find("IsViewable") != std::string::npos;
-        w.client = {Field(info, "Absolute upper-left X:"), Field(info, "Absolute upper-left Y:"), Field(info, "Width:"),
-                    Field(info, "Height:")};
-        std::string state = ProgramRun::Output("xprop -id " + w.id + " _NET_WM_STATE _NET_FRAME_EXTENTS 2>/dev/null");
-        w.fullScreenState = state.find("_NET_WM_STATE_FULLSCREEN") != std::string::npos;
-        const std::string extentsName = "_NET_FRAME_EXTENTS(CARDINAL) =";
-        auto extents = state.find(extentsName);
-        if (extents != std::string::npos) {
-            std::istringstream values(state.substr(extents + extentsName.size()));
-            char comma;
-            values >> w.frameLeft >> comma >> w.frameRight >> comma >> w.frameTop >> comma >> w.frameBottom;
-        }
-        return w;
-    }
-
-    ScreenArea Outer() const
-    {
-        return {client.x - frameLeft, client.y - frameTop, client.w + frameLeft + frameRight,
-                client.h + frameTop + frameBottom};
-    }
-};
-
-std::ostream& operator<<(std::ostream& out, const GameWindow& w)
-{
-    return out << "client area " << w.client << ", frame " << w.frameLeft << "/" << w.frameRight << "/" << w.frameTop
-               << "/" << w.frameBottom << (w.fullScreenState ? ", marked full screen" : "");
-}
 
 // What the game's window itself holds. A compositing manager (mutter, kwin) shows the screen
 // through its own drawing, which may lag behind or stop on a virtual X server: the window's own

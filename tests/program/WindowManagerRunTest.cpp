@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "platform/win32/Win32.h"
+#include "tests/program/GameWindow.h"
 #include "tests/program/ProgramRun.h"
 #include "tests/program/ScreenPicture.h"
 #include "tests/support/ScreenCapture.h"
@@ -22,50 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-int Field(const std::string& text, const std::string& name)
-{
-    auto at = text.find(name);
-    return at == std::string::npos ? -99999 : std::atoi(text.c_str() + at + name.size());
-}
-
 using Area = ScreenArea;
-
-// The game's window as the X server and the window manager have it.
-struct GameWindow {
-    std::string id;
-    bool viewable = false;
-    Area client;  // root coordinates
-    bool fullScreenState = false;
-    int frameLeft = 0, frameTop = 0;  // _NET_FRAME_EXTENTS
-
-    static GameWindow Look()
-    {
-        GameWindow w;
-        std::istringstream ids(ProgramRun::Output("xdotool search --name '^Pellmoor$' 2>/dev/null"));
-        ids >> w.id;
-        if (w.id.empty()) {
-            return w;
-        }
-        std::string info = ProgramRun::Output("xwininfo -id " + w.id + " 2>/dev/null");
-        w.viewable = info.find("IsViewable") != std::string::npos;
-        w.client = {Field(info, "Absolute upper-left X:"), Field(info, "Absolute upper-left Y:"),
-                    Field(info, "Width:"), Field(info, "Height:")};
-        std::string state = ProgramRun::Output("xprop -id " + w.id + " _NET_WM_STATE _NET_FRAME_EXTENTS 2>/dev/null");
-        w.fullScreenState = state.find("_NET_WM_STATE_FULLSCREEN") != std::string::npos;
-        const std::string extentsName = "_NET_FRAME_EXTENTS(CARDINAL) =";
-        auto extents = state.find(extentsName);
-        if (extents != std::string::npos) {
-            std::istringstream values(state.substr(extents + extentsName.size()));
-            int left = 0, right = 0, top = 0;
-            char comma;
-            if (values >> left >> comma >> right >> comma >> top) {
-                w.frameLeft = left;
-                w.frameTop = top;
-            }
-        }
-        return w;
-    }
-};
 
 // What is wrong with full screen: empty when nothing is.
 std::string FullScreenFaults(const GameWindow& w)
