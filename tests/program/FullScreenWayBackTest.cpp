@@ -14,6 +14,7 @@
 #include "tests/program/DesktopScreen.h"
 #include "tests/program/GameWindow.h"
 #include "tests/program/ProgramRun.h"
+#include "tests/program/Settled.h"
 #include "tests/program/ScreenPicture.h"
 #include "tests/support/ScreenCapture.h"
 #include "tests/support/ScreenPng.h"
@@ -84,24 +85,23 @@ std::string WindowFaults(const GameWindow& w)
     return out.str();
 }
 
-// Looks until faults() finds nothing or the time has passed; the last faults found, with the
+// Settled on the game's window as it is each time it looks; the faults found come with the
 // window as it was then.
 template <typename Faults>
-std::string Settled(Faults faults, std::chrono::seconds time = std::chrono::seconds(10))
+std::string SettledWindow(Faults faults, std::chrono::seconds time = std::chrono::seconds(10))
 {
-    std::string found;
-    for (auto end = Clock::now() + time; Clock::now() < end;) {
-        GameWindow w = GameWindow::Look();
-        found = faults(w);
-        if (found.empty()) {
-            break;
-        }
-        std::ostringstream seen;
-        seen << found << "(" << w << ")";
-        found = seen.str();
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return found;
+    return ::Settled(
+        [&]() -> std::string {
+            GameWindow w = GameWindow::Look();
+            std::string found = faults(w);
+            if (found.empty()) {
+                return found;
+            }
+            std::ostringstream seen;
+            seen << found << "(" << w << ")";
+            return seen.str();
+        },
+        time);
 }
 
 void WriteSettings(const fs::path& folder, int screenMode)
@@ -143,7 +143,7 @@ protected:
         pid_ = run_->Start();
         ASSERT_GT(pid_, 0);
         // Looked for on the display: the window registry is the first program run's in this process.
-        ASSERT_EQ(Settled([](const GameWindow& w) { return w.viewable ? "" : "no window shown; "; },
+        ASSERT_EQ(SettledWindow([](const GameWindow& w) { return w.viewable ? "" : "no window shown; "; },
                           std::chrono::seconds(20)),
                   "");
     }
@@ -169,17 +169,17 @@ TEST_P(FullScreenWayBackTest, FromAFullScreenStartF5GivesAFramedWindowAndRoundTr
 {
     StartGame(1);
     // The title's picture, after the loading screen, which takes a while in a sanitizer build.
-    ASSERT_EQ(Settled(FullScreenFaults, std::chrono::seconds(30)), "") << "at the start";
+    ASSERT_EQ(SettledWindow(FullScreenFaults, std::chrono::seconds(30)), "") << "at the start";
     PressF5();
-    ASSERT_EQ(Settled(WindowFaults), "") << "after the first F5";
+    ASSERT_EQ(SettledWindow(WindowFaults), "") << "after the first F5";
     SaveScreen("window");
     const GameWindow first = GameWindow::Look();
     for (int trip = 1; trip <= 3; ++trip) {
         SCOPED_TRACE(::testing::Message() << "round trip " << trip);
         PressF5();
-        EXPECT_EQ(Settled(FullScreenFaults), "");
+        EXPECT_EQ(SettledWindow(FullScreenFaults), "");
         PressF5();
-        EXPECT_EQ(Settled([&](const GameWindow& w) {
+        EXPECT_EQ(SettledWindow([&](const GameWindow& w) {
                       std::string faults = WindowFaults(w);
                       if (faults.empty() && !(w.client == first.client)) {
                           std::ostringstream out;
@@ -197,7 +197,7 @@ TEST_P(FullScreenWayBackTest, FromAFullScreenStartF5GivesAFramedWindowAndRoundTr
 TEST_P(FullScreenWayBackTest, AfterTheScreenShrankTheWindowComesBackOntoIt)
 {
     StartGame(0);
-    ASSERT_EQ(Settled(WindowFaults, std::chrono::seconds(30)), "") << "at the start";
+    ASSERT_EQ(SettledWindow(WindowFaults, std::chrono::seconds(30)), "") << "at the start";
     const std::string id = GameWindow::Look().id;
     struct Case {
         int x, y;       // where the client area is put on the 1920x1080 screen
@@ -208,17 +208,17 @@ TEST_P(FullScreenWayBackTest, AfterTheScreenShrankTheWindowComesBackOntoIt)
         SCOPED_TRACE(::testing::Message() << "window at " << c.x << ", " << c.y);
         ASSERT_TRUE(desktop_->Resize(1920, 1080));
         run_->X("xdotool windowmove " + id + " " + std::to_string(c.x) + " " + std::to_string(c.y));
-        ASSERT_EQ(Settled([&](const GameWindow& w) {
+        ASSERT_EQ(SettledWindow([&](const GameWindow& w) {
                       return WindowFaults(w) + (w.client.x == c.x || w.Outer().x == c.x ? "" : "not moved yet; ");
                   }),
                   "");
         const GameWindow before = GameWindow::Look();
         PressF5();
-        ASSERT_EQ(Settled(FullScreenFaults), "");
+        ASSERT_EQ(SettledWindow(FullScreenFaults), "");
         ASSERT_TRUE(desktop_->Resize(800, 600)) << "the test's X server cannot change its screen's size";
-        ASSERT_EQ(Settled(FullScreenFaults), "") << "on the 800x600 screen";
+        ASSERT_EQ(SettledWindow(FullScreenFaults), "") << "on the 800x600 screen";
         PressF5();
-        EXPECT_EQ(Settled([&](const GameWindow& w) {
+        EXPECT_EQ(SettledWindow([&](const GameWindow& w) {
                       std::string faults = WindowFaults(w);
                       if (faults.empty() && c.fits && !(w.client == before.client)) {
                           std::ostringstream out;

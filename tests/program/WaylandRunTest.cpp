@@ -11,6 +11,7 @@
 
 #include "platform/win32/Win32.h"
 #include "tests/program/ProgramRun.h"
+#include "tests/program/Settled.h"
 #include "tests/program/ScreenPicture.h"
 #include "tests/support/ScreenCapture.h"
 #include "tests/support/WestonDisplay.h"
@@ -42,20 +43,6 @@ std::string WindowFaults(const ScreenCapture& desktop)
         out << "picture " << picture << " inside the window " << window << " (black bars); ";
     }
     return out.str();
-}
-
-template <typename Faults>
-std::string Settled(Faults faults, std::chrono::seconds time = std::chrono::seconds(10))
-{
-    std::string found;
-    for (auto end = Clock::now() + time; Clock::now() < end;) {
-        found = faults();
-        if (found.empty()) {
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return found;
 }
 
 // A key pressed on the X server reaches the compositor through its output window.

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "tests/program/ProgramRun.h"
+#include "tests/program/Settled.h"
 #include "tests/support/WestonDisplay.h"
 
 namespace {
@@ -52,20 +53,6 @@ std::string LimitFaults(const Limits& l)
     out << "last limits asked for: minimum " << l.minW << "x" << l.minH << ", maximum " << l.maxW << "x" << l.maxH
         << " (-1: never asked; 0: none)";
     return out.str();
-}
-
-template <typename Faults>
-std::string Settled(Faults faults, std::chrono::seconds time = std::chrono::seconds(10))
-{
-    std::string found;
-    for (auto end = Clock::now() + time; Clock::now() < end;) {
-        found = faults();
-        if (found.empty()) {
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return found;
 }
 
 void Press(ProgramRun& run, const char* key)

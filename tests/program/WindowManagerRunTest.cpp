@@ -14,6 +14,7 @@
 #include "platform/win32/Win32.h"
 #include "tests/program/GameWindow.h"
 #include "tests/program/ProgramRun.h"
+#include "tests/program/Settled.h"
 #include "tests/program/ScreenPicture.h"
 #include "tests/support/ScreenCapture.h"
 #include "tests/support/WindowManagerDisplay.h"
@@ -65,19 +66,11 @@ std::string WindowFaults(const GameWindow& w, const Area& expected)
     return out.str();
 }
 
-// Looks until faults() finds nothing or the time has passed; the last faults found.
+// Settled on the game's window as it is each time it looks.
 template <typename Faults>
-std::string Settled(Faults faults, std::chrono::seconds time = std::chrono::seconds(10))
+std::string SettledWindow(Faults faults, std::chrono::seconds time = std::chrono::seconds(10))
 {
-    std::string found;
-    for (auto end = Clock::now() + time; Clock::now() < end;) {
-        found = faults(GameWindow::Look());
-        if (found.empty()) {
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return found;
+    return ::Settled([&] { return faults(GameWindow::Look()); }, time);
 }
 
 std::string ReadText(const fs::path& path)
@@ -130,7 +123,7 @@ TEST_P(ScreenModeUnderWindowManagerTest, F5FillsTheScreenAndComesBackToTheSameWi
     std::optional<Area> window;
     if (c.screenMode == 0) {
         // The title's picture, after the loading screen, which takes a while in a sanitizer build.
-        ASSERT_EQ(Settled(
+        ASSERT_EQ(SettledWindow(
                       [](const GameWindow& w) {
                           return w.viewable && w.client.w == 640 && w.client.h == 480 ? WindowFaults(w, w.client)
                                                                                       : std::string("not yet shown");
@@ -139,7 +132,7 @@ TEST_P(ScreenModeUnderWindowManagerTest, F5FillsTheScreenAndComesBackToTheSameWi
                   "");
         window = GameWindow::Look().client;
     } else {
-        ASSERT_EQ(Settled(FullScreenFaults, std::chrono::seconds(30)), "") << "at the start";
+        ASSERT_EQ(SettledWindow(FullScreenFaults, std::chrono::seconds(30)), "") << "at the start";
     }
     for (int press = 1; press <= 6; ++press) {
         std::string id = GameWindow::Look().id;
@@ -147,12 +140,12 @@ TEST_P(ScreenModeUnderWindowManagerTest, F5FillsTheScreenAndComesBackToTheSameWi
         bool fullScreen = (c.screenMode ^ (press % 2)) == 1;
         SCOPED_TRACE(::testing::Message() << "after F5 number " << press << ", " << (fullScreen ? "full screen" : "window"));
         if (fullScreen) {
-            EXPECT_EQ(Settled(FullScreenFaults), "");
+            EXPECT_EQ(SettledWindow(FullScreenFaults), "");
             continue;
         }
         if (!window) {
             // The first window after a full-screen start: its frame's corner at the origin.
-            EXPECT_EQ(Settled([](const GameWindow& w) {
+            EXPECT_EQ(SettledWindow([](const GameWindow& w) {
                           return WindowFaults(w, Area{w.frameLeft, w.frameTop, 640, 480});
                       }),
                       "");
@@ -160,7 +153,7 @@ TEST_P(ScreenModeUnderWindowManagerTest, F5FillsTheScreenAndComesBackToTheSameWi
             EXPECT_GT(window->y, 0) << "the frame has a title bar above the client area";
             continue;
         }
-        EXPECT_EQ(Settled([&](const GameWindow& w) { return WindowFaults(w, *window); }), "");
+        EXPECT_EQ(SettledWindow([&](const GameWindow& w) { return WindowFaults(w, *window); }), "");
     }
     EXPECT_EQ(run.QuitWithEscape(pid), 1);
     EXPECT_EQ(ReadText(run.Folder() / "Pellmoor.ini"),
@@ -183,7 +176,7 @@ TEST_F(WindowManagerRunTest, EveryStartShowsItsWindowAndEndsWritingBothFiles)
         pid_t pid = run.Start();
         ASSERT_GT(pid, 0);
         EXPECT_NE(ProgramRun::WaitForGameWindow(), nullptr);
-        EXPECT_EQ(Settled(
+        EXPECT_EQ(SettledWindow(
                       [&](const GameWindow& w) {
                           if (!w.viewable) {
                               return std::string("no window on the screen");
