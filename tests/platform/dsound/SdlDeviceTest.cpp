@@ -29,7 +29,6 @@ namespace {
 
 constexpr int kMusicPeriod = 100;
 constexpr int kShotPeriod = 20;
-constexpr int kWindow = 100;
 
 // What the device wrote into the pipe during that time (interleaved stereo, 16 bits).
 std::vector<std::int16_t> Read(int fd, int ms)
@@ -55,15 +54,6 @@ std::vector<std::int16_t> Read(int fd, int ms)
         samples[i] = static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767));
     }
     return samples;
-}
-
-int Holding(const std::vector<std::int16_t>& recording, int period, double full)
-{
-    int n = 0;
-    for (const ToneWindow& w : AnalyseTone(recording, period, kWindow)) {
-        n += w.amplitude > full * 0.6;
-    }
-    return n;
 }
 
 // The device goes under a playing tone and a device comes back: a device is opened again, and

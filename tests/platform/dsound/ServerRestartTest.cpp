@@ -18,17 +18,6 @@ namespace {
 
 constexpr int kMusicPeriod = 100;  // 441 Hz
 constexpr int kShotPeriod = 20;    // 2205 Hz: apart from the music over every 100 frames
-constexpr int kWindow = 100;
-
-// Windows of the recording that hold the sine at about its full strength.
-int Holding(const std::vector<std::int16_t>& recording, int period, double full)
-{
-    int n = 0;
-    for (const ToneWindow& w : AnalyseTone(recording, period, kWindow)) {
-        n += w.amplitude > full * 0.6;
-    }
-    return n;
-}
 
 // As in a stage: the music runs and a shot sounds four times a second. The server is killed and
 // started again on the same socket; within three seconds its sink plays the music again and the

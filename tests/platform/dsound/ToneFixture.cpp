@@ -60,3 +60,12 @@ std::vector<ToneWindow> AnalyseTone(const std::vector<std::int16_t>& s, int peri
     }
     return out;
 }
+
+int Holding(const std::vector<std::int16_t>& samples, int period, double full)
+{
+    int n = 0;
+    for (const ToneWindow& w : AnalyseTone(samples, period, 100)) {
+        n += w.amplitude > full * 0.6;
+    }
+    return n;
+}

@@ -31,3 +31,5 @@ struct ToneWindow {
     double amplitude, phase;
 };
 std::vector<ToneWindow> AnalyseTone(const std::vector<std::int16_t>& samples, int period, int windowFrames);
+// How many windows of 100 frames hold a sine of `period` frames at about its full strength.
+int Holding(const std::vector<std::int16_t>& samples, int period, double full);
