@@ -35,21 +35,12 @@ ScreenCapture WindowContents(const GameWindow& w)
 // What is wrong with full screen: empty when nothing is.
 std::string FullScreenFaults(const GameWindow& w)
 {
-    std::ostringstream out;
     ScreenCapture screen = ScreenCapture::Take();
-    if (!w.viewable) {
-        out << "window not shown; ";
+    std::string faults = w.FullScreenStateFaults(screen.width, screen.height);
+    if (faults.find("client area") != std::string::npos) {
+        return faults;  // the window's contents say nothing then
     }
-    if (!w.fullScreenState) {
-        out << "_NET_WM_STATE_FULLSCREEN not set; ";
-    }
-    ScreenArea whole{0, 0, screen.width, screen.height};
-    if (!(w.client == whole)) {
-        out << "client area " << w.client << ", not the screen " << whole << "; ";
-        return out.str();
-    }
-    out << ScreenPicture::LetterboxFaults(WindowContents(w));
-    return out.str();
+    return faults + ScreenPicture::LetterboxFaults(WindowContents(w));
 }
 
 // What is wrong with the game in a window: it must be shown with a title bar, not marked full

@@ -50,6 +50,22 @@ ScreenArea GameWindow::Outer() const
     return {client.x - frameLeft, client.y - frameTop, client.w + frameLeft + frameRight, client.h + frameTop + frameBottom};
 }
 
+std::string GameWindow::FullScreenStateFaults(int screenWidth, int screenHeight) const
+{
+    std::ostringstream out;
+    if (!viewable) {
+        out << "window not shown; ";
+    }
+    if (!fullScreenState) {
+        out << "_NET_WM_STATE_FULLSCREEN not set; ";
+    }
+    ScreenArea whole{0, 0, screenWidth, screenHeight};
+    if (!(client == whole)) {
+        out << "client area " << client << ", not the screen " << whole << "; ";
+    }
+    return out.str();
+}
+
 std::ostream& operator<<(std::ostream& out, const GameWindow& w)
 {
     return out << "client area " << w.client << ", frame " << w.frameLeft << "/" << w.frameRight << "/" << w.frameTop

@@ -16,6 +16,9 @@ struct GameWindow {
     static GameWindow Look();
     // The client area with the frame the manager reports around it.
     ScreenArea Outer() const;
+    // What is wrong with the window as a full-screen one on a screen of that size: not shown, not
+    // marked full screen, not covering it. Empty when nothing is.
+    std::string FullScreenStateFaults(int screenWidth, int screenHeight) const;
 };
 
 std::ostream& operator<<(std::ostream& out, const GameWindow& w);

@@ -29,20 +29,8 @@ using Area = ScreenArea;
 // What is wrong with full screen: empty when nothing is.
 std::string FullScreenFaults(const GameWindow& w)
 {
-    std::ostringstream out;
     ScreenCapture screen = ScreenCapture::Take();
-    if (!w.viewable) {
-        out << "window not shown; ";
-    }
-    if (!w.fullScreenState) {
-        out << "_NET_WM_STATE_FULLSCREEN not set; ";
-    }
-    Area whole{0, 0, screen.width, screen.height};
-    if (!(w.client == whole)) {
-        out << "client area " << w.client << ", not the screen " << whole << "; ";
-    }
-    out << ScreenPicture::LetterboxFaults(screen);
-    return out.str();
+    return w.FullScreenStateFaults(screen.width, screen.height) + ScreenPicture::LetterboxFaults(screen);
 }
 
 // What is wrong with the window: empty when its client area is 640x480 where expected and the
